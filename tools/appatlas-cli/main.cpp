@@ -1,0 +1,51 @@
+// appatlas-cli: the host and publisher tool for process libraries.
+
+#include "Commands.h"
+#include "Console.h"
+
+#include <windows.h>
+
+namespace {
+
+const wchar_t kUsage[] =
+    L"usage: appatlas-cli COMMAND [ARGUMENTS]\n"
+    L"\n"
+    L"commands:\n"
+    L"  pack LIBRARY.xml OUT.dat [--key N] [--compat N]\n"
+    L"                       wrap a library document in a data file\n"
+    L"  unpack IN.dat OUT.xml\n"
+    L"                       write the descrambled document of a data file\n"
+    L"  inspect IN.dat       print the header and what the library holds\n"
+    L"  help                 print this text\n"
+    L"\n"
+    L"exit codes: 0 success, 1 failure, 2 usage error\n";
+
+} // namespace
+
+int UsageError(const std::wstring& message)
+{
+    if (!message.empty()) Err(L"appatlas-cli: " + message + L"\n");
+    Err(kUsage);
+    return kExitUsage;
+}
+
+int wmain(int argc, wchar_t** argv)
+{
+    try {
+        if (argc < 2) return UsageError(L"no command given");
+        const std::wstring command = argv[1];
+        const Arguments args(argv + 2, argv + argc);
+
+        if (command == L"pack") return RunPack(args);
+        if (command == L"unpack") return RunUnpack(args);
+        if (command == L"inspect") return RunInspect(args);
+        if (command == L"help" || command == L"--help" || command == L"-h") {
+            Out(kUsage);
+            return kExitOk;
+        }
+        return UsageError(L"unknown command '" + command + L"'");
+    } catch (const std::exception& e) {
+        Err(L"appatlas-cli: " + std::wstring(e.what(), e.what() + strlen(e.what())) + L"\n");
+        return kExitFailure;
+    }
+}
