@@ -3,11 +3,12 @@
  *
  * A host loads appatlas.dll (LoadLibraryW), resolves the exports by name
  * (GetProcAddress) and talks to the objects they hand out through the
- * interfaces below. Everything here is laid out for 32-bit Windows and is
- * usable from any C++ compiler that follows the platform's COM layout
- * (MSVC, mingw-w64 g++, clang): interfaces are classes of pure virtual
- * __stdcall methods with no virtual destructor, records are plain structs of
- * 32-bit integers and pointers.
+ * interfaces below. It serves 32-bit hosts (the x86 appatlas.dll) and
+ * 64-bit hosts (the x64 appatlas.dll) alike, and is usable from any C++
+ * compiler that follows the platform's COM layout (MSVC, mingw-w64 g++,
+ * clang): interfaces are classes of pure virtual __stdcall methods with no
+ * virtual destructor, records are plain structs of 32-bit integers and
+ * pointers, laid out by the host's compiler for its architecture.
  */
 #ifndef APPATLAS_H
 #define APPATLAS_H

@@ -19,6 +19,15 @@ namespace {
 const GUID kGenericVerifyV2 = {0x00AAC56B, 0xCD44, 0x11D0, {0x8C, 0xC2, 0x00, 0xC0, 0x4F, 0xC2, 0x95, 0xEE}};
 const GUID kDriverActionVerify = {0xF750E6C3, 0x38EE, 0x11D1, {0x85, 0xE5, 0x00, 0xC0, 0x4F, 0xC2, 0x95, 0xEE}};
 
+// cbStruct as wintrust.dll must see it: the records without their newer
+// trailing fields, in this architecture's layout.
+#if defined(_WIN64)
+const unsigned kTrustDataSize = 80, kFileInfoSize = 32, kCatalogMemberSize = 64;
+#else
+const unsigned kTrustDataSize = 48, kFileInfoSize = 16, kCatalogMemberSize = 36;
+#endif
+const unsigned kCatalogInfoSize = 524;
+
 std::vector<int> Functions(const std::vector<DoubleCallRecord>& calls)
 {
     std::vector<int> functions;
@@ -76,14 +85,14 @@ TEST_F(WintrustDoubleTest, EmbeddedSignatureIsVerifiedWithTheDocumentedRecordsAn
     for (const DoubleCallRecord* verify : {&calls.front(), &calls.back()}) {
         EXPECT_EQ(INVALID_HANDLE_VALUE, static_cast<HANDLE>(verify->Window));
         EXPECT_TRUE(IsEqualGUID(kGenericVerifyV2, verify->Action));
-        EXPECT_EQ(48u, verify->DataSize);
+        EXPECT_EQ(kTrustDataSize, verify->DataSize);
         EXPECT_EQ(2u, verify->UIChoice);          // WTD_UI_NONE
         EXPECT_EQ(0u, verify->RevocationChecks);  // WTD_REVOKE_NONE
         EXPECT_EQ(1u, verify->UnionChoice);       // WTD_CHOICE_FILE
         EXPECT_EQ(0x10u, verify->ProvFlags);      // WTD_REVOCATION_CHECK_NONE
         EXPECT_EQ(0u, verify->UIContext);
         EXPECT_TRUE(verify->OptionalPointersNull);
-        EXPECT_EQ(16u, verify->InfoSize);
+        EXPECT_EQ(kFileInfoSize, verify->InfoSize);
         EXPECT_EQ(path, verify->FilePath);
         EXPECT_NE(INVALID_HANDLE_VALUE, verify->File);
         EXPECT_FALSE(verify->KnownSubjectOrCatalogContext);
@@ -141,17 +150,17 @@ TEST_F(WintrustDoubleTest, CatalogThatVerifiesAfterAFailedEmbeddedSignatureNames
     EXPECT_TRUE(EveryVerifyClosedOnce(calls));
     ASSERT_EQ(13u, calls.size());
 
-    EXPECT_EQ(524u, calls[5].InfoSize);
+    EXPECT_EQ(kCatalogInfoSize, calls[5].InfoSize);
     EXPECT_EQ(0u, calls[5].Flags);
     const DoubleCallRecord& member = calls[6];
     EXPECT_TRUE(IsEqualGUID(kDriverActionVerify, member.Action));
     EXPECT_EQ(INVALID_HANDLE_VALUE, static_cast<HANDLE>(member.Window));
-    EXPECT_EQ(48u, member.DataSize);
+    EXPECT_EQ(kTrustDataSize, member.DataSize);
     EXPECT_EQ(2u, member.UnionChoice);  // WTD_CHOICE_CATALOG
     EXPECT_EQ(2u, member.UIChoice);
     EXPECT_EQ(0u, member.RevocationChecks);
     EXPECT_EQ(0x10u, member.ProvFlags);
-    EXPECT_EQ(36u, member.InfoSize);
+    EXPECT_EQ(kCatalogMemberSize, member.InfoSize);
     EXPECT_EQ(0u, member.CatalogVersion);
     EXPECT_EQ(1, member.Catalog);
     EXPECT_EQ(L"tool.exe", std::wstring(member.MemberTag));

@@ -15,10 +15,26 @@
 
 namespace {
 
+// The record as hosts of each architecture's compilers lay it out: eleven
+// 32-bit fields on x86; on x64 the seven pointers are 8 bytes wide and
+// aligned, which pads after Id and after Reserved.
+#if defined(_WIN64)
+static_assert(sizeof(ProcessLibInfo) == 80, "record size");
+static_assert(offsetof(ProcessLibInfo, Name) == 8, "record layout");
+static_assert(offsetof(ProcessLibInfo, Path) == 32, "record layout");
+static_assert(offsetof(ProcessLibInfo, Reserved) == 40, "record layout");
+static_assert(offsetof(ProcessLibInfo, CompanyName) == 48, "record layout");
+static_assert(offsetof(ProcessLibInfo, ProcessType) == 72, "record layout");
+static_assert(offsetof(ProcessLibInfo, CanClose) == 76, "record layout");
+#else
 static_assert(sizeof(ProcessLibInfo) == 44, "eleven 32-bit fields");
+static_assert(offsetof(ProcessLibInfo, Name) == 4, "record layout");
 static_assert(offsetof(ProcessLibInfo, Path) == 16, "record layout");
 static_assert(offsetof(ProcessLibInfo, Reserved) == 20, "record layout");
+static_assert(offsetof(ProcessLibInfo, CompanyName) == 24, "record layout");
+static_assert(offsetof(ProcessLibInfo, ProcessType) == 36, "record layout");
 static_assert(offsetof(ProcessLibInfo, CanClose) == 40, "record layout");
+#endif
 
 const char kLibrary[] =
     "<ProcessLib><Paths><p id='1' value='Vendor\\App'/></Paths>"
@@ -69,6 +85,18 @@ protected:
     TempDirectory temp;
     IProcessLibQuery* query = nullptr;
 };
+
+TEST_F(QueryFace, ExportsResolveByNameAndByOrdinalAlike)
+{
+    const std::pair<const char*, WORD> exports[] = {{"CreateUpdateHelper", 1}, {"a", 2}, {"b", 3}};
+    for (const auto& e : exports) {
+        FARPROC byName = GetProcAddress(module.handle_, e.first);
+        EXPECT_NE(nullptr, byName) << e.first;
+        EXPECT_EQ(reinterpret_cast<void*>(byName),
+                  reinterpret_cast<void*>(GetProcAddress(module.handle_, MAKEINTRESOURCEA(e.second))))
+            << e.first;
+    }
+}
 
 TEST_F(QueryFace, CreateAcceptsOnlyVersionOne)
 {
