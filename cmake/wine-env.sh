@@ -1,6 +1,16 @@
-# Sourced by the Wine helpers: one prefix per build tree, no debug noise, no
-# Mono/Gecko installers.
+# Sourced by the Wine helpers: one prefix per build tree and architecture,
+# no debug noise, no Mono/Gecko installers, and the loader of the
+# architecture in APPATLAS_ARCH (x86: wine32, x64: wine64). /usr/bin/wine
+# would pick the 32-bit loader whenever it is installed, even where the
+# kernel cannot run it, so the loader is named explicitly.
 : "${APPATLAS_WINEPREFIX:?APPATLAS_WINEPREFIX must name the build tree's Wine prefix}"
+case "${APPATLAS_ARCH:-}" in
+    x86) APPATLAS_WINE_LOADER=/usr/lib/wine/wine ;;
+    x64) APPATLAS_WINE_LOADER=/usr/lib/wine/wine64
+         export WINELOADER="$APPATLAS_WINE_LOADER" ;;
+    *) echo "APPATLAS_ARCH must be x86 or x64, not '${APPATLAS_ARCH:-}'" >&2
+       exit 2 ;;
+esac
 export WINEPREFIX="$APPATLAS_WINEPREFIX"
 export WINEDEBUG=-all
 case ",${WINEDLLOVERRIDES:-}," in

@@ -1,4 +1,5 @@
 #!/bin/sh
-# Runs a Windows program under the build tree's Wine prefix.
+# Runs a Windows program under the build tree's Wine prefix, with the loader
+# of APPATLAS_ARCH.
 . "$(dirname "$0")/wine-env.sh"
-exec wine "$@"
+exec "$APPATLAS_WINE_LOADER" "$@"

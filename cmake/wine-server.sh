@@ -8,7 +8,7 @@ case "$1" in
     start)
         mkdir -p "$WINEPREFIX"
         wineserver -p </dev/null >/dev/null 2>&1
-        wineboot -i </dev/null >/dev/null 2>&1
+        "$APPATLAS_WINE_LOADER" wineboot -i </dev/null >/dev/null 2>&1
         ;;
     stop)
         wineserver -k </dev/null >/dev/null 2>&1 || true
