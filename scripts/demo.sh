@@ -1,21 +1,32 @@
 #!/bin/sh
 # The main job: builds everything (installing what is missing), packs the
-# sample library and shows what the module makes of it.
+# sample library and shows what the module makes of it, with the x86 tool
+# where 32-bit programs run and the x64 one otherwise (APPATLAS_ARCHS=x64
+# picks x64 on any machine).
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${APPATLAS_BUILD_DIR:-$root/build}
+. "$root/scripts/archs.sh"
 
-"$root/scripts/build.sh"
+"$root/scripts/install-deps.sh"
+echo "== Architectures"
+appatlas_detect_archs
+arch=${APPATLAS_RUN_ARCHS%% *}
+echo "== Demo with the $arch appatlas.dll and appatlas-cli.exe, under $(appatlas_package_of "$arch")"
 
-export APPATLAS_WINEPREFIX="$build/wineprefix"
+"$root/scripts/build.sh" "$arch"
+
+export APPATLAS_ARCH="$arch"
+export APPATLAS_WINEPREFIX="$build/$arch/wineprefix"
 wine_run="$root/cmake/wine-run.sh"
 sh "$root/cmake/wine-server.sh" start
 trap 'sh "$root/cmake/wine-server.sh" stop' EXIT
 
-bin="$build/product/bin"
+bin="$build/$arch/product/bin"
 cli="$bin/appatlas-cli.exe"
-dat="$build/demo/appatlas.dat"
-mkdir -p "$build/demo"
+demo="$build/$arch/demo"
+dat="$demo/appatlas.dat"
+mkdir -p "$demo"
 "$wine_run" "$cli" pack "$root/samples/library.xml" "$dat"
 echo "== inspect $dat"
 "$wine_run" "$cli" inspect "$dat"
@@ -25,10 +36,10 @@ echo "== inspect $dat"
 # at least one of them: notepad.exe and cmd.exe by their directory, regedit.exe
 # by the company in its version resource, the signed setup.exe by its signer;
 # the tampered copy and the unknown path are not in the library.
-fixtures="$build/tests/tests/identify/fixtures"
-mkdir -p "$build/demo/signed" "$build/demo/tampered"
-cp "$fixtures/signed.exe" "$build/demo/signed/setup.exe"
-cp "$fixtures/tampered.exe" "$build/demo/tampered/setup.exe"
+fixtures="$build/$arch/tests/tests/identify/fixtures"
+mkdir -p "$demo/signed" "$demo/tampered"
+cp "$fixtures/signed.exe" "$demo/signed/setup.exe"
+cp "$fixtures/tampered.exe" "$demo/tampered/setup.exe"
 # Wine shows the Unix file system as drive Z:.
 windows_path() { printf 'Z:%s' "$1" | tr / '\\'; }
 
@@ -38,8 +49,8 @@ status=0
     'C:\windows\system32\notepad.exe' \
     'C:\windows\regedit.exe' \
     'C:\windows\system32\cmd.exe' \
-    "$(windows_path "$build/demo/signed/setup.exe")" \
-    "$(windows_path "$build/demo/tampered/setup.exe")" \
+    "$(windows_path "$demo/signed/setup.exe")" \
+    "$(windows_path "$demo/tampered/setup.exe")" \
     'C:\windows\system32\no-such-tool.exe' || status=$?
 # Exit status 1 says that at least one path was not identified, as expected
 # here; anything else is a failure of the demo.

@@ -10,9 +10,17 @@ if [ "$(id -u)" != 0 ]; then SUDO=sudo; fi
 need=
 have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 
+# wine32 comes from the i386 architecture. Installing it costs nothing
+# where the kernel cannot run 32-bit programs; whether it runs is decided
+# by the test script, not here.
+wine32=wine32:i386
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
-    $SUDO dpkg --add-architecture i386
-    need=update
+    if $SUDO dpkg --add-architecture i386; then
+        need=update
+    else
+        echo "install-deps: cannot add the i386 architecture; x86 programs will not run under Wine here" >&2
+        wine32=
+    fi
 fi
 
 SRC_LIST=/etc/apt/sources.list.d/appatlas-deb-src.sources
@@ -27,8 +35,9 @@ SRC
     need=update
 fi
 
-PKGS="g++-mingw-w64-i686-win32 g++-mingw-w64-i686-posix mingw-w64-tools \
-      wine wine32:i386 cmake xdelta3 osslsigncode googletest openssl dpkg-dev \
+PKGS="g++-mingw-w64-i686-win32 g++-mingw-w64-i686-posix \
+      g++-mingw-w64-x86-64-win32 g++-mingw-w64-x86-64-posix mingw-w64-tools \
+      wine wine64 $wine32 cmake xdelta3 osslsigncode googletest openssl dpkg-dev \
       ca-certificates python3"
 missing=
 for p in $PKGS; do have_pkg "$p" || missing="$missing $p"; done
