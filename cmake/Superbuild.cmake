@@ -10,40 +10,38 @@ set(deps_dir ${CMAKE_BINARY_DIR}/_deps)
 appatlas_fetch_debian_source(tinyxml ${deps_dir} tinyxml.h TINYXML_SOURCE_DIR)
 set(toolchain ${CMAKE_SOURCE_DIR}/cmake/toolchain-mingw.cmake)
 
-# <arch>/product: appatlas.dll, appatlas-cli.exe and the benchmarks, with the
-# win32 thread model compiler. <arch>/tests: the tests, with the posix one.
-foreach(arch ${APPATLAS_ARCHS})
-    ExternalProject_Add(product_${arch}
+# appatlas_add_tree(NAME BINARY_DIR [DEPENDS target...] [ARGS -Dvar=value...])
+# One build of this source tree as an external project, configured afresh
+# with the given cache entries and rebuilt on every superbuild.
+function(appatlas_add_tree name binary_dir)
+    cmake_parse_arguments(T "" "" "DEPENDS;ARGS" ${ARGN})
+    ExternalProject_Add(${name}
+        DEPENDS ${T_DEPENDS}
         SOURCE_DIR ${CMAKE_SOURCE_DIR}
-        BINARY_DIR ${CMAKE_BINARY_DIR}/${arch}/product
-        CMAKE_ARGS
-            -DAPPATLAS_TREE=product
-            -DCMAKE_TOOLCHAIN_FILE=${toolchain}
-            -DAPPATLAS_ARCH=${arch}
-            -DAPPATLAS_THREADS=win32
-            -DAPPATLAS_TINYXML_DIR=${TINYXML_SOURCE_DIR}
+        BINARY_DIR ${binary_dir}
+        LIST_SEPARATOR |
+        CMAKE_ARGS ${T_ARGS}
         BUILD_ALWAYS ON
         INSTALL_COMMAND "")
+endfunction()
+
+# <arch>/product: appatlas.dll, appatlas-cli.exe and the benchmarks, with the
+# win32 thread model compiler. <arch>/tests: the tests, with the posix one.
+set(cross_args -DCMAKE_TOOLCHAIN_FILE=${toolchain} -DAPPATLAS_TINYXML_DIR=${TINYXML_SOURCE_DIR})
+foreach(arch ${APPATLAS_ARCHS})
+    appatlas_add_tree(product_${arch} ${CMAKE_BINARY_DIR}/${arch}/product
+        ARGS ${cross_args} -DAPPATLAS_TREE=product -DAPPATLAS_ARCH=${arch} -DAPPATLAS_THREADS=win32)
 endforeach()
 
 foreach(arch ${APPATLAS_TEST_ARCHS})
     if(NOT arch IN_LIST APPATLAS_ARCHS)
         message(FATAL_ERROR "APPATLAS_TEST_ARCHS: unknown architecture '${arch}'")
     endif()
-    ExternalProject_Add(tests_${arch}
+    appatlas_add_tree(tests_${arch} ${CMAKE_BINARY_DIR}/${arch}/tests
         DEPENDS product_${arch}
-        SOURCE_DIR ${CMAKE_SOURCE_DIR}
-        BINARY_DIR ${CMAKE_BINARY_DIR}/${arch}/tests
-        CMAKE_ARGS
-            -DAPPATLAS_TREE=tests
-            -DCMAKE_TOOLCHAIN_FILE=${toolchain}
-            -DAPPATLAS_ARCH=${arch}
-            -DAPPATLAS_THREADS=posix
-            -DAPPATLAS_TINYXML_DIR=${TINYXML_SOURCE_DIR}
+        ARGS ${cross_args} -DAPPATLAS_TREE=tests -DAPPATLAS_ARCH=${arch} -DAPPATLAS_THREADS=posix
             -DAPPATLAS_PRODUCT_DIR=${CMAKE_BINARY_DIR}/${arch}/product
-            -DAPPATLAS_WINEPREFIX=${CMAKE_BINARY_DIR}/${arch}/wineprefix
-        BUILD_ALWAYS ON
-        INSTALL_COMMAND "")
+            -DAPPATLAS_WINEPREFIX=${CMAKE_BINARY_DIR}/${arch}/wineprefix)
 endforeach()
 
 # native: checks of the shipped images that run on Linux itself, so that
@@ -55,13 +53,6 @@ foreach(arch ${APPATLAS_ARCHS})
     list(APPEND products product_${arch})
 endforeach()
 string(REPLACE ";" "|" product_dirs "${product_dirs}")
-ExternalProject_Add(native
+appatlas_add_tree(native ${CMAKE_BINARY_DIR}/native
     DEPENDS ${products}
-    SOURCE_DIR ${CMAKE_SOURCE_DIR}
-    BINARY_DIR ${CMAKE_BINARY_DIR}/native
-    LIST_SEPARATOR |
-    CMAKE_ARGS
-        -DAPPATLAS_TREE=native
-        -DAPPATLAS_PRODUCT_DIRS=${product_dirs}
-    BUILD_ALWAYS ON
-    INSTALL_COMMAND "")
+    ARGS -DAPPATLAS_TREE=native -DAPPATLAS_PRODUCT_DIRS=${product_dirs})
