@@ -4,6 +4,7 @@
 #include <appatlas.h>
 
 #include "FileFixtures.h"
+#include "StackThread.h"
 #include "TempDirectory.h"
 #include "library/LibraryFileBuilder.h"
 
@@ -12,6 +13,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -131,6 +133,32 @@ TEST_F(QueryFace, InitRefusesFilesThatDoNotLoad)
     // None of the failures sticks: a good file loads afterwards, and compat
     // level 1 is still accepted.
     EXPECT_NE(0, query->Init(Library(L"good.dat", BuildLibraryFile(kLibrary, 0x21, 1)).c_str()));
+}
+
+// Documents nested 300,000 levels deep or with 100,000 attributes on one
+// element would overflow a host thread's stack or hold Init for minutes;
+// they fail like any bad file, on the caller's own small stack.
+TEST_F(QueryFace, HostileDocumentsFailLikeAnyBadFileOnASmallStack)
+{
+    std::string deep, wide = "<e";
+    for (int i = 0; i < 300000; ++i) deep += "<e>";
+    for (int i = 0; i < 100000; ++i) wide += " a" + std::to_string(i) + "='1'";
+    wide += "/>";
+    const auto inPaths = [](const std::string& filler) {
+        return std::string("<ProcessLib><Paths><p id='1' value='a'>") + filler + "</p></Paths></ProcessLib>";
+    };
+    const std::wstring deepPath = Library(L"deep.dat", BuildLibraryFile(inPaths(deep), 0x21, 0));
+    const std::wstring widePath = Library(L"wide.dat", BuildLibraryFile(inPaths(wide), 0x21, 0));
+    const std::wstring goodPath = Library(L"good.dat", BuildLibraryFile(kLibrary, 0x21, 0));
+    int results[3] = {-1, -1, -1};
+    ASSERT_TRUE(RunOnStack(64 * 1024, [&] {
+        results[0] = query->Init(deepPath.c_str());
+        results[1] = query->Init(widePath.c_str());
+        results[2] = query->Init(goodPath.c_str());
+    }));
+    EXPECT_EQ(0, results[0]);
+    EXPECT_EQ(0, results[1]);
+    EXPECT_EQ(1, results[2]);
 }
 
 TEST_F(QueryFace, FirstSuccessfulLoadIsFinal)
