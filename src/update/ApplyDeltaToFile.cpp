@@ -43,7 +43,8 @@ HRESULT Decode(const VqDatLibContent& delta, const DictionaryBuffer& dictionary,
 
 }  // namespace
 
-HRESULT ApplyDeltaToFile(const wchar_t* outputPath, const wchar_t* sourcePath, const wchar_t* deltaPath)
+HRESULT ApplyDeltaToFile(const wchar_t* outputPath, const wchar_t* sourcePath, const wchar_t* deltaPath,
+                         HRESULT (*checkOutput)(HANDLE))
 {
     if (outputPath == nullptr || sourcePath == nullptr || deltaPath == nullptr) return E_INVALIDARG;
     try {
@@ -62,7 +63,12 @@ HRESULT ApplyDeltaToFile(const wchar_t* outputPath, const wchar_t* sourcePath, c
         if (!output.Valid()) return HresultFromLastError();
         // The decoder goes first, then the output handle, the dictionary and
         // the delta, as the locals unwind.
-        return Decode(delta, dictionary, output);
+        const HRESULT decoded = Decode(delta, dictionary, output);
+        if (decoded != S_OK) return decoded;
+        // On disk before anyone moves it over a library, and checked through
+        // the same handle, so nobody can change it in between.
+        if (!FlushFileBuffers(output.Get())) return HresultFromLastError();
+        return checkOutput != nullptr ? checkOutput(output.Get()) : S_OK;
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     } catch (...) {
