@@ -3,17 +3,16 @@
 #include "environment/UniqueHandle.h"
 #include "environment/Win32Error.h"
 #include "library/LibraryFile.h"
+#include "update/DeltaChunks.h"
 #include "update/DictionaryBuffer.h"
 #include "update/Output2File2.h"
 #include "vcdiff/VCDiffStreamingDecoder.h"
 
-#include <algorithm>
 #include <new>
 
 namespace {
 
 const HRESULT kBadFormat = HRESULT_FROM_WIN32(ERROR_BAD_FORMAT);
-const uint32_t kChunkSize = 16384;
 
 HRESULT LoadSource(const wchar_t* sourcePath, DictionaryBuffer& dictionary)
 {
@@ -33,10 +32,10 @@ HRESULT Decode(const VqDatLibContent& delta, const DictionaryBuffer& dictionary,
     Output2File2 sink(handle);
     open_vcdiff::VCDiffStreamingDecoder decoder;
     decoder.StartDecoding(dictionary.Data(), dictionary.Size());
-    for (uint32_t offset = 0; offset < delta.TextLength; offset += kChunkSize) {
-        const uint32_t length = std::min(kChunkSize, delta.TextLength - offset);
-        if (!decoder.DecodeChunkToInterface(delta.Text.get() + offset, length, &sink)) return kBadFormat;
-    }
+    const bool fed = FeedDeltaChunks(delta.Text.get(), delta.TextLength, [&](const char* chunk, uint32_t length) {
+        return decoder.DecodeChunkToInterface(chunk, length, &sink);
+    });
+    if (!fed) return kBadFormat;
     if (!decoder.FinishDecoding()) return kBadFormat;
     return sink.WriteResult();
 }
