@@ -10,6 +10,7 @@
 #include "UpdateFixtures.h"
 #include "environment/UniqueHandle.h"
 #include "library/LibraryFileBuilder.h"
+#include "update/UpdateLock.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -293,7 +294,38 @@ TEST_F(UpdateFace, RacingUpdatesEndWithAGoodLibraryOrNone)
         EXPECT_EQ(good == S_OK ? newFile : oldFile, ReadBytes(dataFile));
         raced += good == kSharing || bad == kSharing;
     }
-    std::printf("%d of 40 rounds met the other update's lock\n", raced);
+    std::printf("in %d of 40 rounds one update turned the other away\n", raced);
+}
+
+// An updater between its check and its move holds the data file's update
+// lock; another updater meanwhile is turned away with the sharing error and
+// touches nothing, so it cannot rewrite the checked file before the move.
+TEST_F(UpdateFace, AnUpdateInProgressTurnsAnotherAwayUntouched)
+{
+    Install();
+    const std::string stale = "stale new file";
+    WriteBytes(newDataFile, stale);
+    HANDLE taken = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HRESULT holder = E_FAIL;
+    std::thread other([&] {
+        const UpdateLock lock(dataFile);
+        holder = lock.Result();
+        SetEvent(taken);
+        WaitForSingleObject(release, INFINITE);
+    });
+    WaitForSingleObject(taken, INFINITE);
+    EXPECT_EQ(S_OK, holder);
+    EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION), helper->ApplyUpdate(updatePath.c_str()));
+    EXPECT_EQ(oldFile, ReadBytes(dataFile));
+    EXPECT_EQ(stale, ReadBytes(newDataFile));
+    SetEvent(release);
+    other.join();
+    CloseHandle(taken);
+    CloseHandle(release);
+
+    EXPECT_EQ(S_OK, helper->ApplyUpdate(updatePath.c_str()));
+    EXPECT_EQ(newFile, ReadBytes(dataFile));
 }
 
 // The same update twice at once: exactly one applies it; the other either
