@@ -1,6 +1,7 @@
 #include "library/DocumentShape.h"
 #include "library/ProcessLibData.h"
 
+#include "ParsedDepth.h"
 #include "StackThread.h"
 
 #include <gtest/gtest.h>
@@ -46,26 +47,6 @@ int Load(const std::string& text)
 {
     ProcessLibData store;
     return store.LoadFromText(text.c_str(), text.size());
-}
-
-// How deep the XML parser really nested the elements of a (small) text,
-// walked without recursion.
-size_t ParsedDepth(const std::string& text)
-{
-    TiXmlDocument document;
-    document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
-    size_t deepest = 0;
-    std::vector<std::pair<const TiXmlNode*, size_t>> pending{{&document, 0}};
-    while (!pending.empty()) {
-        const auto next = pending.back();
-        pending.pop_back();
-        for (const TiXmlNode* child = next.first->FirstChild(); child != nullptr; child = child->NextSibling()) {
-            if (child->ToElement() == nullptr) continue;
-            deepest = std::max(deepest, next.second + 1);
-            pending.push_back({child, next.second + 1});
-        }
-    }
-    return deepest;
 }
 
 TEST(DocumentShape, NestingUpToTheLimitLoadsOneLevelMoreIsRefused)

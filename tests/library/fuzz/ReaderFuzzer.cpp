@@ -9,33 +9,12 @@
 
 #include "windows.h"
 
+#include "../ParsedDepth.h"
+
 #include <tinyxml.h>
 
 #include <cstdlib>
 #include <string>
-#include <vector>
-
-namespace {
-
-size_t ParsedDepth(const std::string& text)
-{
-    TiXmlDocument document;
-    document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
-    size_t deepest = 0;
-    std::vector<std::pair<const TiXmlNode*, size_t>> pending{{&document, 0}};
-    while (!pending.empty()) {
-        const auto next = pending.back();
-        pending.pop_back();
-        for (const TiXmlNode* child = next.first->FirstChild(); child != nullptr; child = child->NextSibling()) {
-            if (child->ToElement() == nullptr) continue;
-            if (next.second + 1 > deepest) deepest = next.second + 1;
-            pending.push_back({child, next.second + 1});
-        }
-    }
-    return deepest;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
