@@ -43,16 +43,15 @@ std::wstring GetFileCompanyName(const wchar_t* path)
     swprintf(table, 16, L"%04x%04x", pair[0], pair[1]);
     const std::wstring key = std::wstring(L"\\StringFileInfo\\") + table + L"\\CompanyName";
 
+    // The text runs to its first NUL; the length the version API reports is
+    // not used, because real resources state lengths shorter than their
+    // text (0, for example). Only the buffer's end bounds a value without NUL.
     void* value = nullptr;
-    UINT length = 0;
-    if (!VerQueryValueW(buffer.data(), key.c_str(), &value, &length) || value == nullptr) return std::wstring();
-
-    // The value ends at its first NUL, but never beyond its stated length or
-    // the buffer: a value without a NUL must not be read past.
+    UINT ignoredLength = 0;
+    if (!VerQueryValueW(buffer.data(), key.c_str(), &value, &ignoredLength) || value == nullptr) return std::wstring();
     if (!InsideBuffer(buffer, value, 0)) return std::wstring();
     const wchar_t* text = static_cast<const wchar_t*>(value);
-    const size_t inBuffer = size_t(buffer.data() + buffer.size() - static_cast<const BYTE*>(value)) / sizeof(wchar_t);
-    const size_t available = length < inBuffer ? length : inBuffer;
+    const size_t available = size_t(buffer.data() + buffer.size() - static_cast<const BYTE*>(value)) / sizeof(wchar_t);
     size_t end = 0;
     while (end < available && text[end] != L'\0') ++end;
     return std::wstring(text, end);

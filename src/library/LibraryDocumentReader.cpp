@@ -13,6 +13,7 @@
 #include "library/ProcessLibData.h"
 
 #include "environment/TextUtils.h"
+#include "library/DocumentShape.h"
 #include "library/ElementAttributes.h"
 
 #include <tinyxml.h>
@@ -127,6 +128,11 @@ int ProcessLibData::LoadFromText(const char* text, size_t length)
     document_.reset(new TiXmlDocument());
 
     const std::string normalised = NormaliseLineEnds(text, length);
+    const DocumentShape shape = MeasureDocumentShape(normalised.c_str(), normalised.size());
+    if (shape != DocumentShape::Acceptable) {
+        loadFailure_ = DescribeDocumentShape(shape);
+        return 0;
+    }
     document_->Parse(normalised.c_str(), nullptr, TIXML_ENCODING_UTF8);
     if (document_->Error()) {
         loadFailure_ = L"XML error at line " + std::to_wstring(document_->ErrorRow()) + L", column " +

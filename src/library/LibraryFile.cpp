@@ -9,18 +9,14 @@
 
 namespace {
 
-HeaderVerdict OpenAndCheck(const std::wstring& path, LibraryFileHeader& header, UniqueHandle& file)
+// The header tests on an open file, read from its current position.
+HeaderVerdict CheckHeader(HANDLE file, LibraryFileHeader& header)
 {
-    std::memset(&header, 0, sizeof header);
-    file.Reset(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.Valid()) return HeaderVerdict::CannotOpen;
-
-    const DWORD size = GetFileSize(file.Get(), nullptr);
+    const DWORD size = GetFileSize(file, nullptr);
     if (size < sizeof header) return HeaderVerdict::TooSmall;
 
     DWORD read = 0;
-    if (!ReadFile(file.Get(), &header, sizeof header, &read, nullptr) || read != sizeof header)
+    if (!ReadFile(file, &header, sizeof header, &read, nullptr) || read != sizeof header)
         return HeaderVerdict::ShortHeaderRead;
     if (header.Magic != kLibraryFileMagic) return HeaderVerdict::BadMagic;
     if (header.FileSize != size) return HeaderVerdict::SizeMismatch;
@@ -28,6 +24,46 @@ HeaderVerdict OpenAndCheck(const std::wstring& path, LibraryFileHeader& header, 
     // In 64 bits, so a huge DataLength cannot wrap around into range.
     if (uint64_t(header.DataOffset) + header.DataLength > size) return HeaderVerdict::RegionBeyondFile;
     return HeaderVerdict::Valid;
+}
+
+HeaderVerdict OpenAndCheck(const std::wstring& path, LibraryFileHeader& header, UniqueHandle& file)
+{
+    std::memset(&header, 0, sizeof header);
+    file.Reset(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.Valid()) return HeaderVerdict::CannotOpen;
+    return CheckHeader(file.Get(), header);
+}
+
+// The payload of a file whose header passed the tests.
+int ReadPayload(HANDLE file, VqDatLibContent& content)
+{
+    const LibraryFileHeader& header = content.Header;
+    // The header tests bound DataLength by the file size, which GetFileSize
+    // reports in 32 bits; DataLength + 1 must not wrap to a tiny buffer.
+    if (header.DataLength == 0xFFFFFFFFu) return 0;
+    std::unique_ptr<char[]> buffer(new (std::nothrow) char[size_t(header.DataLength) + 1]);
+    if (!buffer) return 0;
+
+    // With a high part of 0 the offset counts as unsigned, up to 4 GiB.
+    LONG high = 0;
+    SetLastError(NO_ERROR);
+    if (SetFilePointer(file, LONG(header.DataOffset), &high, FILE_BEGIN) == INVALID_SET_FILE_POINTER &&
+        GetLastError() != NO_ERROR)
+        return 0;
+    DWORD read = 0;
+    if (!ReadFile(file, buffer.get(), header.DataLength, &read, nullptr) || read != header.DataLength)
+        return 0;
+    if (header.ScrambleMethod != kScrambleXor) return 0;
+
+    const char key = char(header.ScrambleKey);
+    char* text = buffer.get();
+    for (uint32_t i = 0; i < header.DataLength; ++i) text[i] ^= key;
+    text[header.DataLength] = '\0';
+
+    content.Text = std::move(buffer);
+    content.TextLength = header.DataLength;
+    return 1;
 }
 
 } // namespace
@@ -62,34 +98,17 @@ int ReadLibraryFile(const std::wstring& path, VqDatLibContent& content)
 {
     content.Text.reset();
     content.TextLength = 0;
-
     UniqueHandle file;
     if (OpenAndCheck(path, content.Header, file) != HeaderVerdict::Valid) return 0;
-    const LibraryFileHeader& header = content.Header;
+    return ReadPayload(file.Get(), content);
+}
 
-    // The header tests bound DataLength by the file size, which GetFileSize
-    // reports in 32 bits; DataLength + 1 must not wrap to a tiny buffer.
-    if (header.DataLength == 0xFFFFFFFFu) return 0;
-    std::unique_ptr<char[]> buffer(new (std::nothrow) char[size_t(header.DataLength) + 1]);
-    if (!buffer) return 0;
-
-    // With a high part of 0 the offset counts as unsigned, up to 4 GiB.
-    LONG high = 0;
-    SetLastError(NO_ERROR);
-    if (SetFilePointer(file.Get(), LONG(header.DataOffset), &high, FILE_BEGIN) == INVALID_SET_FILE_POINTER &&
-        GetLastError() != NO_ERROR)
-        return 0;
-    DWORD read = 0;
-    if (!ReadFile(file.Get(), buffer.get(), header.DataLength, &read, nullptr) || read != header.DataLength)
-        return 0;
-    if (header.ScrambleMethod != kScrambleXor) return 0;
-
-    const char key = char(header.ScrambleKey);
-    char* text = buffer.get();
-    for (uint32_t i = 0; i < header.DataLength; ++i) text[i] ^= key;
-    text[header.DataLength] = '\0';
-
-    content.Text = std::move(buffer);
-    content.TextLength = header.DataLength;
-    return 1;
+int ReadOpenLibraryFile(void* file, VqDatLibContent& content)
+{
+    content.Text.reset();
+    content.TextLength = 0;
+    std::memset(&content.Header, 0, sizeof content.Header);
+    if (SetFilePointer(file, 0, nullptr, FILE_BEGIN) != 0) return 0;
+    if (CheckHeader(file, content.Header) != HeaderVerdict::Valid) return 0;
+    return ReadPayload(file, content);
 }

@@ -29,3 +29,7 @@ int CheckLibraryFileHeader(const std::wstring& path, LibraryFileHeader& header);
 // Validates the header, reads the payload and descrambles it into content.
 // 1 on success; on 0 the content holds no text.
 int ReadLibraryFile(const std::wstring& path, VqDatLibContent& content);
+
+// The same from a file the caller holds open (a HANDLE) with read access,
+// read from its start, as a writer checks what it wrote before letting go.
+int ReadOpenLibraryFile(void* file, VqDatLibContent& content);

@@ -3,17 +3,16 @@
 #include "environment/UniqueHandle.h"
 #include "environment/Win32Error.h"
 #include "library/LibraryFile.h"
+#include "update/DeltaChunks.h"
 #include "update/DictionaryBuffer.h"
 #include "update/Output2File2.h"
 #include "vcdiff/VCDiffStreamingDecoder.h"
 
-#include <algorithm>
 #include <new>
 
 namespace {
 
 const HRESULT kBadFormat = HRESULT_FROM_WIN32(ERROR_BAD_FORMAT);
-const uint32_t kChunkSize = 16384;
 
 HRESULT LoadSource(const wchar_t* sourcePath, DictionaryBuffer& dictionary)
 {
@@ -33,17 +32,18 @@ HRESULT Decode(const VqDatLibContent& delta, const DictionaryBuffer& dictionary,
     Output2File2 sink(handle);
     open_vcdiff::VCDiffStreamingDecoder decoder;
     decoder.StartDecoding(dictionary.Data(), dictionary.Size());
-    for (uint32_t offset = 0; offset < delta.TextLength; offset += kChunkSize) {
-        const uint32_t length = std::min(kChunkSize, delta.TextLength - offset);
-        if (!decoder.DecodeChunkToInterface(delta.Text.get() + offset, length, &sink)) return kBadFormat;
-    }
+    const bool fed = FeedDeltaChunks(delta.Text.get(), delta.TextLength, [&](const char* chunk, uint32_t length) {
+        return decoder.DecodeChunkToInterface(chunk, length, &sink);
+    });
+    if (!fed) return kBadFormat;
     if (!decoder.FinishDecoding()) return kBadFormat;
     return sink.WriteResult();
 }
 
 }  // namespace
 
-HRESULT ApplyDeltaToFile(const wchar_t* outputPath, const wchar_t* sourcePath, const wchar_t* deltaPath)
+HRESULT ApplyDeltaToFile(const wchar_t* outputPath, const wchar_t* sourcePath, const wchar_t* deltaPath,
+                         HRESULT (*checkOutput)(HANDLE))
 {
     if (outputPath == nullptr || sourcePath == nullptr || deltaPath == nullptr) return E_INVALIDARG;
     try {
@@ -62,7 +62,12 @@ HRESULT ApplyDeltaToFile(const wchar_t* outputPath, const wchar_t* sourcePath, c
         if (!output.Valid()) return HresultFromLastError();
         // The decoder goes first, then the output handle, the dictionary and
         // the delta, as the locals unwind.
-        return Decode(delta, dictionary, output);
+        const HRESULT decoded = Decode(delta, dictionary, output);
+        if (decoded != S_OK) return decoded;
+        // On disk before anyone moves it over a library, and checked through
+        // the same handle, so nobody can change it in between.
+        if (!FlushFileBuffers(output.Get())) return HresultFromLastError();
+        return checkOutput != nullptr ? checkOutput(output.Get()) : S_OK;
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     } catch (...) {

@@ -9,4 +9,8 @@
 // a null path, or the Win32 error of a file operation (a failed write to
 // the output included). A failure after the output was created leaves it
 // behind, holding what was decoded before the failure.
-HRESULT ApplyDeltaToFile(const wchar_t* outputPath, const wchar_t* sourcePath, const wchar_t* deltaPath);
+// The decoded output is flushed to disk; then, with checkOutput, that check
+// runs on the still open output (read and write access, no sharing) and its
+// failure is the result.
+HRESULT ApplyDeltaToFile(const wchar_t* outputPath, const wchar_t* sourcePath, const wchar_t* deltaPath,
+                         HRESULT (*checkOutput)(HANDLE) = nullptr);

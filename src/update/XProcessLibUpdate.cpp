@@ -3,8 +3,9 @@
 #include "environment/DataFilePath.h"
 #include "environment/PathUtils.h"
 #include "environment/Win32Error.h"
-#include "library/LibraryFile.h"
 #include "update/ApplyDeltaToFile.h"
+#include "update/NewLibraryCheck.h"
+#include "update/UpdateLock.h"
 
 #include <new>
 
@@ -12,7 +13,6 @@ namespace {
 
 const wchar_t kUpdateNamePrefix[] = L"appatlas";
 const HRESULT kFileInvalid = HRESULT_FROM_WIN32(ERROR_FILE_INVALID);
-const HRESULT kBadFormat = HRESULT_FROM_WIN32(ERROR_BAD_FORMAT);
 
 HRESULT Apply(const wchar_t* deltaPath)
 {
@@ -20,13 +20,15 @@ HRESULT Apply(const wchar_t* deltaPath)
 
     const std::wstring dataPath = ComposeDataFilePath();
     const std::wstring newPath = dataPath + L".0";
-    const HRESULT applied = ApplyDeltaToFile(newPath.c_str(), dataPath.c_str(), deltaPath);
-    if (applied != S_OK) return applied;
+    // Held from the creation of the new file to its move: no other updater
+    // can rewrite it between the check and the move.
+    const UpdateLock lock(dataPath);
+    if (lock.Result() != S_OK) return lock.Result();
 
     // A delta without a checksum applied to another source decodes to
-    // garbage; never let that replace a good library.
-    LibraryFileHeader header;
-    if (!CheckLibraryFileHeader(newPath, header)) return kBadFormat;
+    // garbage; only a result that loads as a library may replace one.
+    const HRESULT applied = ApplyDeltaToFile(newPath.c_str(), dataPath.c_str(), deltaPath, CheckNewLibrary);
+    if (applied != S_OK) return applied;
 
     if (!MoveFileExW(newPath.c_str(), dataPath.c_str(), MOVEFILE_REPLACE_EXISTING)) return HresultFromLastError();
     return S_OK;

@@ -36,11 +36,15 @@ TEST(ProductProcess, QueryWithoutInitLoadsFromDataBesideTheModule)
     ASSERT_TRUE(CreateDirectoryW(host.File(L"lib").c_str(), nullptr));
     ASSERT_TRUE(CreateDirectoryW(host.File(L"lib\\Data").c_str(), nullptr));
     CopyFromBin(L"appatlas.dll", host.File(L"lib\\appatlas.dll"));
+    // The item is installed in the host's own directory, by its name.
+    std::wstring directory = host.File(L"envhost.exe");
+    directory.erase(directory.rfind(L'\\'));
+    const std::string directoryName(directory.begin() + directory.rfind(L'\\') + 1, directory.end());
     WriteBytes(host.File(L"lib\\Data\\appatlas.dat"),
-               BuildLibraryFile("<ProcessLib><Paths><p id='1' value='Vendor\\App'/></Paths>"
+               BuildLibraryFile("<ProcessLib><Paths><p id='1' value='" + directoryName + "'/></Paths>"
                                 "<CompanyNames><c id='1' Value='Vendor'/></CompanyNames>"
                                 "<SignNames><s id='1' Value='Vendor Inc'/></SignNames><Processes>"
-                                "<g Name='envhost.exe'><i id='7' DisplayName='Env Host'/></g>"
+                                "<g Name='envhost.exe'><i id='7' DisplayName='Env Host' PathIndex='1'/></g>"
                                 "</Processes></ProcessLib>",
                                 0x33, 0));
 
@@ -50,7 +54,7 @@ TEST(ProductProcess, QueryWithoutInitLoadsFromDataBesideTheModule)
     // the default location cannot be told from a failed match.
     auto control = host.Run(query + L" " + Quote(host.File(L"lib\\Data\\appatlas.dat")));
     ASSERT_EQ(L"1", control[L"init"]);
-    if (control[L"known"] != L"1") GTEST_SKIP() << "this build's module matches no executable yet";
+    ASSERT_EQ(L"1", control[L"known"]) << "the control query must find the executable";
 
     auto values = host.Run(query);
     EXPECT_EQ(L"1", values[L"known"]);

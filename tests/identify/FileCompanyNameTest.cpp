@@ -54,11 +54,13 @@ TEST_F(CompanyNameOfWrittenResource, CutsAtANulInsideTheStatedLength)
     EXPECT_EQ(L"Whole Co", GetFileCompanyName(WithCompanyName(std::wstring(L"Whole Co\0", 9), 9).c_str()));
 }
 
-TEST_F(CompanyNameOfWrittenResource, NeverReadsPastAValueWithoutNul)
+// The stated length is not used: real resources state lengths shorter than
+// their text, 0 among them.
+TEST_F(CompanyNameOfWrittenResource, TextRunsToItsNulWhateverTheStatedLength)
 {
-    // Four characters and no terminator, followed at once by the next value's
-    // header, whose first word is not zero: only the stated length is text.
-    EXPECT_EQ(L"ACME", GetFileCompanyName(WithCompanyName(L"ACME", 4).c_str()));
+    const std::wstring value(L"Full Name Co\0", 13);
+    for (WORD stated : {0, 1, 4, 13})
+        EXPECT_EQ(L"Full Name Co", GetFileCompanyName(WithCompanyName(value, stated).c_str())) << stated;
 }
 
 } // namespace

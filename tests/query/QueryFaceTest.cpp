@@ -4,6 +4,7 @@
 #include <appatlas.h>
 
 #include "FileFixtures.h"
+#include "StackThread.h"
 #include "TempDirectory.h"
 #include "library/LibraryFileBuilder.h"
 
@@ -12,6 +13,8 @@
 
 #include <cstddef>
 #include <cstring>
+#include <malloc.h>
+#include <string>
 
 namespace {
 
@@ -133,6 +136,32 @@ TEST_F(QueryFace, InitRefusesFilesThatDoNotLoad)
     EXPECT_NE(0, query->Init(Library(L"good.dat", BuildLibraryFile(kLibrary, 0x21, 1)).c_str()));
 }
 
+// Documents nested 300,000 levels deep or with 100,000 attributes on one
+// element would overflow a host thread's stack or hold Init for minutes;
+// they fail like any bad file, on the caller's own small stack.
+TEST_F(QueryFace, HostileDocumentsFailLikeAnyBadFileOnASmallStack)
+{
+    std::string deep, wide = "<e";
+    for (int i = 0; i < 300000; ++i) deep += "<e>";
+    for (int i = 0; i < 100000; ++i) wide += " a" + std::to_string(i) + "='1'";
+    wide += "/>";
+    const auto inPaths = [](const std::string& filler) {
+        return std::string("<ProcessLib><Paths><p id='1' value='a'>") + filler + "</p></Paths></ProcessLib>";
+    };
+    const std::wstring deepPath = Library(L"deep.dat", BuildLibraryFile(inPaths(deep), 0x21, 0));
+    const std::wstring widePath = Library(L"wide.dat", BuildLibraryFile(inPaths(wide), 0x21, 0));
+    const std::wstring goodPath = Library(L"good.dat", BuildLibraryFile(kLibrary, 0x21, 0));
+    int results[3] = {-1, -1, -1};
+    ASSERT_TRUE(RunOnStack(64 * 1024, [&] {
+        results[0] = query->Init(deepPath.c_str());
+        results[1] = query->Init(widePath.c_str());
+        results[2] = query->Init(goodPath.c_str());
+    }));
+    EXPECT_EQ(0, results[0]);
+    EXPECT_EQ(0, results[1]);
+    EXPECT_EQ(1, results[2]);
+}
+
 TEST_F(QueryFace, FirstSuccessfulLoadIsFinal)
 {
     const std::wstring good = Library(L"good.dat", BuildLibraryFile(kLibrary, 0x00, 0));
@@ -156,17 +185,87 @@ TEST_F(QueryFace, QueriesWithBadArgumentsReturnZeroAndLeaveTheOutArgument)
     EXPECT_EQ(sentinel, info);
 }
 
+// A library whose app.exe in Vendor\\App names a company and a signer that
+// no table holds.
+const char kKnownLibrary[] =
+    "<ProcessLib><Paths><p id='1' value='Vendor\\App'/></Paths>"
+    "<CompanyNames><c id='1' Value='Vendor'/></CompanyNames>"
+    "<SignNames><s id='1' Value='Vendor Inc'/></SignNames>"
+    "<Processes><g Name='app.exe'><i id='7' DisplayName='App' PathIndex='1' CompanyNameIndex='99' "
+    "SignNameIndex='-1' SoftId='soft' CanClose='1'/></g></Processes></ProcessLib>";
+const wchar_t kKnownExe[] = L"C:\\nowhere\\Vendor\\App\\app.exe";
+
+// Bytes in use on the C runtime's heap, which the module and this test share.
+size_t HeapInUse()
+{
+    size_t used = 0;
+    _HEAPINFO entry = {};
+    while (_heapwalk(&entry) == _HEAPOK)
+        if (entry._useflag == _USEDENTRY) used += entry._size;
+    return used;
+}
+
 TEST_F(QueryFace, RecordsOutliveTheQueryObject)
 {
-    // Objects are independent: one loaded, another not, both destroyed in any
-    // order; FreeProcessInfo works through any of them.
     IProcessLibQuery* other = module.create(1);
     ASSERT_NE(nullptr, other);
-    EXPECT_EQ(1, other->Init(Library(L"good.dat", BuildLibraryFile(kLibrary, 0x10, 0)).c_str()));
+    ASSERT_EQ(1, other->Init(Library(L"good.dat", BuildLibraryFile(kKnownLibrary, 0x10, 0)).c_str()));
+    ProcessLibInfo* info = nullptr;
+    ASSERT_EQ(1, other->QueryProcessInfo(kKnownExe, &info));
+    ASSERT_NE(nullptr, info);
     module.destroy(other);
-    other = module.create(1);
-    other->FreeProcessInfo(nullptr);
-    module.destroy(other);
+
+    // Every field still reads after its object is gone; ids that name no
+    // entry give empty texts; any object releases the record.
+    EXPECT_EQ(7, info->Id);
+    EXPECT_STREQ(L"app.exe", info->Name);
+    EXPECT_STREQ(L"App", info->DisplayName);
+    EXPECT_STREQ(L"Vendor\\App", info->Path);
+    EXPECT_EQ(0, info->Reserved);
+    EXPECT_STREQ(L"", info->CompanyName);
+    EXPECT_STREQ(L"", info->SignName);
+    EXPECT_STREQ(L"soft", info->SoftId);
+    EXPECT_EQ(1, info->CanClose);
+    query->FreeProcessInfo(info);
+}
+
+TEST_F(QueryFace, PlainYesNoQueriesAllocateNothing)
+{
+    ASSERT_EQ(1, query->Init(Library(L"good.dat", BuildLibraryFile(kKnownLibrary, 0x10, 0)).c_str()));
+    ASSERT_EQ(1, query->QueryProcessInfo(kKnownExe, nullptr));
+    const size_t before = HeapInUse();
+    ASSERT_NE(0u, before) << "the heap walk sees the module's allocations";
+    for (int i = 0; i < 2000; ++i) ASSERT_EQ(1, query->QueryProcessInfo(kKnownExe, nullptr));
+    EXPECT_EQ(before, HeapInUse());
+}
+
+// With no data file at the default location (Data beside a copy of the
+// module), queries fail, each releasing its attempt's context; an Init with
+// an empty path fails too, and the next query tries the default location,
+// where a library put there since is found.
+TEST(QueryFaceDefaultLocation, QueriesRetryTheDefaultLocationUntilALibraryLoads)
+{
+    TempDirectory temp;
+    const std::wstring copy = temp.File(L"appatlas.dll");
+    ASSERT_TRUE(CopyFileW((TestBinaryDirectory() + L"\\appatlas.dll").c_str(), copy.c_str(), FALSE));
+    HMODULE handle = LoadLibraryW(copy.c_str());
+    ASSERT_NE(nullptr, handle);
+    const auto create = reinterpret_cast<PFN_APPATLAS_CREATE_QUERY>(reinterpret_cast<void*>(GetProcAddress(handle, "a")));
+    const auto destroy = reinterpret_cast<PFN_APPATLAS_DESTROY_QUERY>(reinterpret_cast<void*>(GetProcAddress(handle, "b")));
+    IProcessLibQuery* query = create(APPATLAS_QUERY_VERSION);
+    ASSERT_NE(nullptr, query);
+
+    EXPECT_EQ(0, query->QueryProcessInfo(kKnownExe, nullptr));
+    const size_t before = HeapInUse();
+    for (int i = 0; i < 200; ++i) EXPECT_EQ(0, query->QueryProcessInfo(kKnownExe, nullptr));
+    EXPECT_EQ(before, HeapInUse()) << "failed attempts must not pile up contexts";
+
+    EXPECT_EQ(0, query->Init(L""));
+    WriteBytes(temp.File(L"Data\\appatlas.dat"), BuildLibraryFile(kKnownLibrary, 0x42, 0));
+    EXPECT_EQ(1, query->QueryProcessInfo(kKnownExe, nullptr));
+    EXPECT_EQ(1, query->Init(nullptr));
+    destroy(query);
+    FreeLibrary(handle);
 }
 
 TEST_F(QueryFace, MethodsSitInTheirVtableSlots)

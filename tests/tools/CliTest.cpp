@@ -3,11 +3,13 @@
 #include "ChildProcess.h"
 #include "FileFixtures.h"
 #include "TempDirectory.h"
+#include "library/LibraryFileBuilder.h"
 #include "library/LibraryFileHeader.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -100,12 +102,21 @@ TEST(Cli, FailuresNameTheFileAndTheReason)
     const std::wstring xml = temp.File(L"doc.xml");
     WriteBytes(xml, "<ProcessLib><Paths/></ProcessLib>");
     ASSERT_EQ(0u, Cli(L"pack " + Quote(xml) + L" " + Quote(bad)).ExitCode);
+    // Documents that would overflow the parser's stack or stall it.
+    const std::wstring deep = temp.File(L"deep.dat"), wide = temp.File(L"wide.dat");
+    std::string nested, attributes = "<e";
+    for (int i = 0; i < 300000; ++i) nested += "<e>";
+    for (int i = 0; i < 100000; ++i) attributes += " a" + std::to_string(i) + "=''";
+    WriteBytes(deep, BuildLibraryFile("<ProcessLib>" + nested, 0x21, 0));
+    WriteBytes(wide, BuildLibraryFile("<ProcessLib>" + attributes + "/></ProcessLib>", 0x21, 0));
 
     struct Case {
         std::wstring args;
         const char* reason;
     } cases[] = {
         {L"inspect " + Quote(bad), "Paths"},
+        {L"inspect " + Quote(deep), "nest deeper"},
+        {L"inspect " + Quote(wide), "more attributes"},
         {L"inspect " + Quote(temp.File(L"missing.dat")), "missing.dat"},
         {L"inspect " + Quote(xml), "smaller than"},
         {L"unpack " + Quote(xml) + L" " + Quote(temp.File(L"o.xml")), "doc.xml"},

@@ -1,4 +1,5 @@
 #include "update/ApplyDeltaToFile.h"
+#include "update/DeltaChunks.h"
 
 #include "DeltaBuilder.h"
 #include "FileFixtures.h"
@@ -8,6 +9,8 @@
 #include "vcdiff/DeltaEncoder.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include <functional>
 
@@ -79,6 +82,37 @@ TEST_F(ApplyDeltaToFileTest, WalksTheDeltaInChunksAroundTheChunkSize)
         ASSERT_EQ(S_OK, Apply()) << size;
         EXPECT_EQ(target, ReadBytes(output)) << size;
     }
+}
+
+TEST(DeltaChunks, SplitAtTheChunkSizeWithTheRemainderLast)
+{
+    const std::string body(3 * 16384 + 1, 'd');
+    const struct {
+        uint32_t length;
+        std::vector<uint32_t> chunks;
+    } cases[] = {
+        {0, {}},
+        {1, {1}},
+        {16383, {16383}},
+        {16384, {16384}},
+        {16385, {16384, 1}},
+        {3 * 16384 + 1, {16384, 16384, 16384, 1}},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint32_t> fed;
+        const char* expectedAt = body.data();
+        EXPECT_TRUE(FeedDeltaChunks(body.data(), c.length, [&](const char* chunk, uint32_t length) {
+            EXPECT_EQ(expectedAt, chunk) << "chunks are consecutive, in place";
+            expectedAt += length;
+            fed.push_back(length);
+            return true;
+        }));
+        EXPECT_EQ(c.chunks, fed) << c.length;
+    }
+    // The first refusal stops the walk.
+    int calls = 0;
+    EXPECT_FALSE(FeedDeltaChunks(body.data(), uint32_t(body.size()), [&](const char*, uint32_t) { return ++calls < 2; }));
+    EXPECT_EQ(2, calls);
 }
 
 TEST_F(ApplyDeltaToFileTest, ReplacesAnExistingOutputRatherThanAppending)

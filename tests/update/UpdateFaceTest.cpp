@@ -9,12 +9,15 @@
 #include "TempDirectory.h"
 #include "UpdateFixtures.h"
 #include "environment/UniqueHandle.h"
+#include "library/LibraryFileBuilder.h"
+#include "update/UpdateLock.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <iterator>
 #include <thread>
 
@@ -224,18 +227,117 @@ TEST_F(UpdateFace, DataFileHeldOpenAtTheMoveKeepsTheNewFileBeside)
     EXPECT_EQ(newFile, ReadBytes(newDataFile));
 }
 
-// Both calls share appatlas.dat.0 and only sharing modes keep them apart, so
-// either may lose the race (both can, when each one's move meets the other's
-// open file). The data file is always whole: the new library once any call
-// succeeded, else the old one untouched.
-TEST_F(UpdateFace, ConcurrentUpdatesLeaveAWholeLibrary)
+// A delta that carries no checksum decodes whatever it describes. A result
+// that does not load as a library never replaces the data file, which stays
+// byte for byte what it was; the result stays beside it in appatlas.dat.0
+// for inspection, to be overwritten by the next update. A library meant for
+// a newer module (CompatLevel 2) is no reason to refuse.
+TEST_F(UpdateFace, OnlyAResultThatLoadsAsALibraryReplacesTheDataFile)
 {
-    const HRESULT allowed[] = {S_OK, kBadFormat, HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION),
-                               HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED), HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND)};
-    for (int round = 0; round < 5; ++round) {
+    std::string deep = "<ProcessLib><Paths><p id='1' value='a'>";
+    for (int i = 0; i < 100000; ++i) deep += "<e>";
+    const struct {
+        const char* name;
+        std::string result;
+        HRESULT expected;
+    } cases[] = {
+        {"valid header, document zeroed", BuildLibraryFile(LibraryDocument("other.exe"), 0x5C, 1).substr(0, 80) +
+                                          std::string(newFile.size() - 80, '\0'), kBadFormat},
+        {"document that does not parse", BuildLibraryFile("<ProcessLib><Paths>", 0x5C, 1), kBadFormat},
+        {"document without sections", BuildLibraryFile("<ProcessLib/>", 0x5C, 1), kBadFormat},
+        {"nesting beyond the limit", BuildLibraryFile(deep, 0x5C, 1), kBadFormat},
+        {"not a data file", "plain text of no container", kBadFormat},
+        {"library for a newer module", BuildLibraryFile(LibraryDocument("other.exe"), 0x5C, 2), S_OK},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CreateDirectoryW(dataDirectory.c_str(), nullptr);
+        WriteBytes(dataFile, oldFile);
+        WriteBytes(updatePath, UpdateFile(oldFile, c.result, false));
+        EXPECT_EQ(c.expected, helper->ApplyUpdate(updatePath.c_str()));
+        if (c.expected == S_OK) {
+            EXPECT_EQ(c.result, ReadBytes(dataFile));
+            EXPECT_FALSE(Exists(newDataFile));
+        } else {
+            EXPECT_EQ(oldFile, ReadBytes(dataFile));
+            EXPECT_EQ(c.result, ReadBytes(newDataFile));
+        }
+    }
+}
+
+// A good and a refused update race, on threads of one process: the updates
+// of one data file take a lock without waiting, from the creation of the
+// new file to its move. The loser is told the file is in use, never that
+// its update is bad; the data file is exactly the good result or untouched.
+TEST_F(UpdateFace, RacingUpdatesEndWithAGoodLibraryOrNone)
+{
+    const HRESULT kSharing = HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION);
+    const std::wstring badPath = temp.File(L"appatlas_bad.upd");
+    int raced = 0;
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        Install(false);
+        WriteBytes(badPath, UpdateFile(oldFile, BuildLibraryFile("<ProcessLib><Paths>", 0x5C, 1), false));
+        HRESULT good = E_FAIL, bad = E_FAIL;
+        std::atomic<int> ready(0);
+        auto start = [&] {
+            ++ready;
+            while (ready < 2) {
+            }
+        };
+        std::thread first([&] { start(); good = helper->ApplyUpdate(updatePath.c_str()); });
+        std::thread second([&] { start(); bad = helper->ApplyUpdate(badPath.c_str()); });
+        first.join();
+        second.join();
+        EXPECT_TRUE(good == S_OK || good == kSharing) << std::hex << good;
+        EXPECT_TRUE(bad == kBadFormat || bad == kSharing) << std::hex << bad;
+        EXPECT_EQ(good == S_OK ? newFile : oldFile, ReadBytes(dataFile));
+        raced += good == kSharing || bad == kSharing;
+    }
+    std::printf("in %d of 40 rounds one update turned the other away\n", raced);
+}
+
+// An updater between its check and its move holds the data file's update
+// lock; another updater meanwhile is turned away with the sharing error and
+// touches nothing, so it cannot rewrite the checked file before the move.
+TEST_F(UpdateFace, AnUpdateInProgressTurnsAnotherAwayUntouched)
+{
+    Install();
+    const std::string stale = "stale new file";
+    WriteBytes(newDataFile, stale);
+    HANDLE taken = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HRESULT holder = E_FAIL;
+    std::thread other([&] {
+        const UpdateLock lock(dataFile);
+        holder = lock.Result();
+        SetEvent(taken);
+        WaitForSingleObject(release, INFINITE);
+    });
+    WaitForSingleObject(taken, INFINITE);
+    EXPECT_EQ(S_OK, holder);
+    EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION), helper->ApplyUpdate(updatePath.c_str()));
+    EXPECT_EQ(oldFile, ReadBytes(dataFile));
+    EXPECT_EQ(stale, ReadBytes(newDataFile));
+    SetEvent(release);
+    other.join();
+    CloseHandle(taken);
+    CloseHandle(release);
+
+    EXPECT_EQ(S_OK, helper->ApplyUpdate(updatePath.c_str()));
+    EXPECT_EQ(newFile, ReadBytes(dataFile));
+}
+
+// The same update twice at once: exactly one applies it; the other either
+// meets the first one's lock or finds the library already updated, which
+// the delta's checksum refuses.
+TEST_F(UpdateFace, ConcurrentUpdatesApplyOnce)
+{
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
         Install();
         DeleteFileW(newDataFile.c_str());
-        HRESULT results[2] = {};
+        HRESULT results[2] = {E_FAIL, E_FAIL};
         std::atomic<int> ready(0);
         auto run = [&](int i) {
             ++ready;
@@ -246,13 +348,11 @@ TEST_F(UpdateFace, ConcurrentUpdatesLeaveAWholeLibrary)
         std::thread first(run, 0), second(run, 1);
         first.join();
         second.join();
+        EXPECT_EQ(1, (results[0] == S_OK) + (results[1] == S_OK)) << std::hex << results[0] << " " << results[1];
         for (HRESULT result : results)
-            EXPECT_NE(std::end(allowed), std::find(std::begin(allowed), std::end(allowed), result)) << std::hex << result;
-        const std::string after = ReadBytes(dataFile);
-        if (results[0] == S_OK || results[1] == S_OK)
-            EXPECT_EQ(newFile, after);
-        else
-            EXPECT_TRUE(after == newFile || after == oldFile) << "a failed pair must leave a whole library";
+            EXPECT_TRUE(result == S_OK || result == kBadFormat || result == HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION))
+                << std::hex << result;
+        EXPECT_EQ(newFile, ReadBytes(dataFile));
     }
 }
 

@@ -29,9 +29,12 @@ TEST(InteropTest, XDelta3DeltaAgainstAnotherSourceIsNotTheTarget)
     const std::string source = ReadFixture("text.old");
     const std::string target = ReadFixture("text.new");
     const std::string delta = ReadFixture("text.xd3");
-    std::string wrong = source.substr(0, source.size() / 2);
+    std::string altered = source;
+    for (char& c : altered) c = char(c ^ 0x55);
     std::string out;
-    if (Decode(wrong, delta, &out)) {
-        EXPECT_NE(out, target);
-    }
+    ASSERT_TRUE(Decode(altered, delta, &out)) << "a source of the right size decodes";
+    EXPECT_NE(out, target);
+    std::string fromHalf;
+    const bool decoded = Decode(source.substr(0, source.size() / 2), delta, &fromHalf);
+    EXPECT_TRUE(!decoded || fromHalf != target);
 }

@@ -1,0 +1,310 @@
+// The scan walks the text exactly as the XML parser does in its UTF-8 mode,
+// with the same character tests (the C library's, so that the same locale
+// applies), and gives up where the parser would stop with an error or at
+// the end. It must never see an element close where the parser does not:
+// that would let a deeper document through. Each step below names the
+// parser's rule that it follows.
+
+#include "library/DocumentShape.h"
+
+#include <cctype>
+#include <cstring>
+
+namespace {
+
+bool IsSpace(unsigned char c)
+{
+    return std::isspace(c) || c == '\n' || c == '\r';
+}
+
+// Bytes from 127 up count as letters, as the parser counts them.
+bool IsAlpha(unsigned char c)
+{
+    return c < 127 ? std::isalpha(c) != 0 : true;
+}
+
+bool IsNameChar(unsigned char c)
+{
+    return (c < 127 ? std::isalnum(c) != 0 : true) || c == '_' || c == '-' || c == '.' || c == ':';
+}
+
+// The length that the parser gives a character from its first byte.
+size_t Utf8Length(unsigned char lead)
+{
+    if (lead < 0xC2) return 1;
+    if (lead < 0xE0) return 2;
+    if (lead < 0xF0) return 3;
+    if (lead < 0xF5) return 4;
+    return 1;
+}
+
+class ShapeScanner {
+public:
+    ShapeScanner(const char* text, size_t length)
+        : p_(reinterpret_cast<const unsigned char*>(text)), end_(p_ + strnlen(text, length))
+    {
+    }
+
+    DocumentShape Run()
+    {
+        SkipWhiteSpace();
+        for (;;) {
+            if (depth_ == 0) {
+                // Document level: nodes until one that does not start with
+                // '<' (the parser then stops without an error).
+                if (p_ == end_ || *p_ != '<' || !Node()) break;
+            } else {
+                // An element's content.
+                if (p_ == end_) break;
+                if (*p_ != '<') {
+                    if (!Text()) break;
+                } else if (StartsWith("</")) {
+                    if (!EndTag()) break;
+                } else if (!Node()) {
+                    break;
+                }
+            }
+            SkipWhiteSpace();
+        }
+        return shape_;
+    }
+
+private:
+    // Every step returns false where the parser stops: at an error, at the
+    // end of the text, or when the shape was refused.
+
+    bool Node()
+    {
+        if (StartsWithIgnoringCase("<?xml")) return Declaration();
+        if (StartsWith("<!--")) return SkipPast(4, "-->", true);
+        if (StartsWith("<![CDATA[")) return SkipPast(9, "]]>", false);
+        if (StartsWith("<!")) return SkipPast(1, ">", true);
+        if (IsAlpha(p_[1]) || p_[1] == '_') return Element();
+        return SkipPast(1, ">", true);
+    }
+
+    bool Element()
+    {
+        if (depth_ + 1 > kMaxDocumentDepth) return Refuse(DocumentShape::TooDeep);
+        // The parser skips white space (and the byte order mark, which
+        // passes for a letter) between '<' and the name.
+        ++p_;
+        SkipWhiteSpace();
+        if (p_ == end_ || !(IsAlpha(*p_) || *p_ == '_')) return false;
+        SkipName();
+        unsigned attributes = 0;
+        while (p_ != end_) {
+            SkipWhiteSpace();
+            if (p_ == end_) return false;
+            if (*p_ == '/') {
+                ++p_;
+                if (p_ == end_ || *p_ != '>') return false;
+                ++p_;
+                return true;
+            }
+            if (*p_ == '>') {
+                ++p_;
+                ++depth_;
+                return true;
+            }
+            if (++attributes > kMaxElementAttributes) return Refuse(DocumentShape::TooManyAttributes);
+            if (!Attribute() || p_ == end_) return false;
+        }
+        return false;
+    }
+
+    // "</" followed by the name of the element, white space and '>'. A name
+    // that differs is an error, which ends the parse whatever the scan does.
+    bool EndTag()
+    {
+        p_ += 2;
+        SkipName();
+        SkipWhiteSpace();
+        if (p_ == end_ || *p_ != '>') return false;
+        ++p_;
+        --depth_;
+        return true;
+    }
+
+    bool Attribute()
+    {
+        SkipWhiteSpace();
+        if (p_ == end_ || !(IsAlpha(*p_) || *p_ == '_')) return false;
+        SkipName();
+        SkipWhiteSpace();
+        if (p_ == end_ || *p_ != '=') return false;
+        ++p_;
+        SkipWhiteSpace();
+        if (p_ == end_) return false;
+        if (*p_ == '\'' || *p_ == '"') {
+            const unsigned char quote = *p_++;
+            while (p_ != end_ && *p_ != quote)
+                if (!Character()) return false;
+            if (p_ == end_) return false;
+            ++p_;
+            return p_ != end_;
+        }
+        // An unquoted value runs to white space, '/' or '>'; a quote in it
+        // is an error.
+        for (; p_ != end_ && !IsSpace(*p_) && *p_ != '/' && *p_ != '>'; ++p_)
+            if (*p_ == '\'' || *p_ == '"') return false;
+        return true;
+    }
+
+    // Text content up to the next '<', which the parser leaves in place.
+    bool Text()
+    {
+        while (p_ != end_ && *p_ != '<') {
+            if (IsSpace(*p_)) {
+                ++p_;
+            } else if (!Character()) {
+                return false;
+            }
+        }
+        return p_ != end_ && p_ + 1 != end_;
+    }
+
+    // The declaration reads its three known attributes as attributes, so a
+    // quoted '>' there does not end it; anything else up to white space or
+    // '>' is passed over.
+    bool Declaration()
+    {
+        p_ += 5;
+        while (p_ != end_) {
+            if (*p_ == '>') {
+                ++p_;
+                return true;
+            }
+            SkipWhiteSpace();
+            if (p_ == end_) break;
+            if (StartsWithIgnoringCase("version") || StartsWithIgnoringCase("encoding") ||
+                StartsWithIgnoringCase("standalone")) {
+                if (!Attribute()) return false;
+            } else {
+                while (p_ != end_ && *p_ != '>' && !IsSpace(*p_)) ++p_;
+            }
+        }
+        return false;
+    }
+
+    // One character of text or of a quoted value: a UTF-8 sequence of the
+    // length its first byte announces, or an entity.
+    bool Character()
+    {
+        const size_t length = Utf8Length(*p_);
+        if (length > 1) {
+            // The parser steps over the whole sequence whatever it holds,
+            // even past the terminating zero.
+            if (length > size_t(end_ - p_)) return Refuse(DocumentShape::CutCharacter);
+            p_ += length;
+            return true;
+        }
+        if (*p_ == '&' && p_ + 2 < end_ && p_[1] == '#') return CharacterReference();
+        // Named entities hold only ASCII letters and ';', so stepping over
+        // their first byte alone leads to the same place.
+        ++p_;
+        return true;
+    }
+
+    // "&#" digits ";" or "&#x" hex digits ";". The parser finds the next ';'
+    // anywhere after it and checks the digits backwards from there to the
+    // nearest '#' or 'x', so the reference may swallow quotes and '<'.
+    bool CharacterReference()
+    {
+        const bool hex = p_[2] == 'x';
+        const unsigned char* from = p_ + (hex ? 3 : 2);
+        if (from == end_) return false;
+        const void* found = std::memchr(from, ';', size_t(end_ - from));
+        if (found == nullptr) return false;
+        const unsigned char* semicolon = static_cast<const unsigned char*>(found);
+        const unsigned char stop = hex ? 'x' : '#';
+        for (const unsigned char* q = semicolon - 1; *q != stop; --q) {
+            const bool digit = *q >= '0' && *q <= '9';
+            const bool hexLetter = (*q >= 'a' && *q <= 'f') || (*q >= 'A' && *q <= 'F');
+            if (!digit && !(hex && hexLetter)) return false;
+        }
+        p_ = semicolon + 1;
+        return true;
+    }
+
+    // Skips skip bytes, then up to and past the terminator, or to the end.
+    // A comment or an unknown node may end with the text; a CDATA section
+    // must be closed and followed by more.
+    bool SkipPast(size_t skip, const char* terminator, bool mayEndText)
+    {
+        p_ += skip;
+        const size_t length = std::strlen(terminator);
+        while (p_ != end_ && !StartsWith(terminator)) ++p_;
+        if (p_ == end_) return mayEndText;
+        p_ += length;
+        return mayEndText || p_ != end_;
+    }
+
+    void SkipName()
+    {
+        while (p_ != end_ && IsNameChar(*p_)) ++p_;
+    }
+
+    // White space, and the UTF-8 byte order mark and two noncharacters,
+    // which the parser skips as if they were white space.
+    void SkipWhiteSpace()
+    {
+        while (p_ != end_) {
+            if (p_[0] == 0xEF && ((p_[1] == 0xBB && p_[2] == 0xBF) || (p_[1] == 0xBF && (p_[2] == 0xBE || p_[2] == 0xBF)))) {
+                p_ += 3;
+            } else if (IsSpace(*p_)) {
+                ++p_;
+            } else {
+                break;
+            }
+        }
+    }
+
+    // The text ends with a zero byte, so comparing stops there.
+    bool StartsWith(const char* prefix) const
+    {
+        const unsigned char* q = p_;
+        for (; *prefix != '\0'; ++prefix, ++q)
+            if (*q != static_cast<unsigned char>(*prefix)) return false;
+        return true;
+    }
+
+    bool StartsWithIgnoringCase(const char* prefix) const
+    {
+        const unsigned char* q = p_;
+        for (; *prefix != '\0'; ++prefix, ++q) {
+            const int c = *q < 128 ? std::tolower(*q) : *q;
+            if (*q == 0 || c != std::tolower(static_cast<unsigned char>(*prefix))) return false;
+        }
+        return true;
+    }
+
+    bool Refuse(DocumentShape shape)
+    {
+        shape_ = shape;
+        return false;
+    }
+
+    const unsigned char* p_;
+    const unsigned char* const end_;
+    unsigned depth_ = 0;
+    DocumentShape shape_ = DocumentShape::Acceptable;
+};
+
+} // namespace
+
+DocumentShape MeasureDocumentShape(const char* text, size_t length)
+{
+    return ShapeScanner(text, length).Run();
+}
+
+const wchar_t* DescribeDocumentShape(DocumentShape shape)
+{
+    switch (shape) {
+    case DocumentShape::Acceptable: return L"acceptable";
+    case DocumentShape::TooDeep: return L"elements nest deeper than the reader allows";
+    case DocumentShape::TooManyAttributes: return L"an element has more attributes than the reader allows";
+    case DocumentShape::CutCharacter: return L"the text ends inside a UTF-8 character";
+    }
+    return L"unknown";
+}

@@ -1,0 +1,31 @@
+#pragma once
+#include <cstddef>
+
+// The XML parser recurses once per nesting level with no limit of its own,
+// and checks every new attribute of an element against all earlier ones. A
+// document is measured before it is parsed, by a linear scan that follows
+// the parser's own reading rules, so that neither can exhaust the caller's
+// stack or stall a load.
+
+// The library needs four levels. The parser takes a few hundred bytes of
+// stack per level; at this depth a whole load fits in 64 KiB of stack.
+const unsigned kMaxDocumentDepth = 64;
+
+// The library reads at most eleven attributes of an element. With this many
+// the parser's duplicate check costs at most a small constant per byte.
+const unsigned kMaxElementAttributes = 64;
+
+enum class DocumentShape {
+    Acceptable,
+    TooDeep,
+    TooManyAttributes,
+    // A multi-byte UTF-8 character cut by the end of the text: the parser
+    // would step past the terminating zero.
+    CutCharacter,
+};
+
+// Measures the zero-terminated text (length bytes before the zero) the way
+// the parser reads it in its UTF-8 mode, up to where the parser would stop.
+DocumentShape MeasureDocumentShape(const char* text, size_t length);
+
+const wchar_t* DescribeDocumentShape(DocumentShape shape);

@@ -1,0 +1,39 @@
+#include "update/UpdateLock.h"
+
+#include "environment/Win32Error.h"
+
+#include <cwchar>
+
+std::wstring UpdateLock::NameFor(const std::wstring& dataPath)
+{
+    // FNV-1a over the path with ASCII letters folded; a collision only
+    // serialises two unrelated updates.
+    unsigned long long hash = 14695981039346656037ull;
+    for (wchar_t c : dataPath) {
+        if (c >= L'A' && c <= L'Z') c = wchar_t(c - L'A' + L'a');
+        hash = (hash ^ unsigned(c)) * 1099511628211ull;
+    }
+    wchar_t name[80];
+    swprintf(name, 80, L"Global\\appatlas-update-%08lx%08lx", (unsigned long)(hash >> 32),
+             (unsigned long)(hash & 0xFFFFFFFFu));
+    return name;
+}
+
+UpdateLock::UpdateLock(const std::wstring& dataPath)
+    : mutex_(CreateMutexW(nullptr, FALSE, NameFor(dataPath).c_str())), result_(S_OK)
+{
+    if (!mutex_.Valid()) {
+        result_ = HresultFromLastError();
+        return;
+    }
+    // A holder that died leaves the lock abandoned, which hands it on.
+    const DWORD waited = WaitForSingleObject(mutex_.Get(), 0);
+    if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) return;
+    result_ = waited == WAIT_TIMEOUT ? HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION) : HresultFromLastError();
+    mutex_.Reset();
+}
+
+UpdateLock::~UpdateLock()
+{
+    if (mutex_.Valid()) ReleaseMutex(mutex_.Get());
+}

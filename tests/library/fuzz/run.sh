@@ -1,0 +1,37 @@
+#!/bin/sh
+# Fuzzes the data file container and the document reader with libFuzzer and
+# AddressSanitizer, natively, with the platform calls they make supplied by
+# standin/. Seeded with the sample library.
+# Usage: tests/library/fuzz/run.sh [seconds]   (default 60)
+# Builds in build-fuzz/reader beside this script's tree root.
+set -eu
+seconds=${1:-60}
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../../.." && pwd)
+out=${READER_FUZZ_DIR:-$root/build-fuzz/reader}
+
+if ! command -v clang++ >/dev/null 2>&1 || ! ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
+    apt-get install -y clang libclang-rt-14-dev
+fi
+
+# TinyXML with Debian's patches, as the module builds it.
+mkdir -p "$out/corpus" "$out/deps"
+tinyxml=$(ls -d "$root"/build/_deps/tinyxml-*/ "$out"/deps/tinyxml-*/ 2>/dev/null | head -n 1 || true)
+if [ -z "$tinyxml" ]; then
+    "$root/scripts/install-deps.sh"
+    (cd "$out/deps" && apt-get source -q tinyxml >/dev/null)
+    tinyxml=$(ls -d "$out"/deps/tinyxml-*/ | head -n 1)
+fi
+
+flags="-std=c++17 -g -DTIXML_USE_STL -I$here/standin -I$root/src -I$tinyxml"
+sources="$root/src/library/LibraryFile.cpp $root/src/library/ProcessLibData.cpp
+    $root/src/library/LibraryDocumentReader.cpp $root/src/library/ElementAttributes.cpp
+    $root/src/library/DocumentShape.cpp $root/src/environment/TextUtils.cpp $here/standin/StandIn.cpp
+    $tinyxml/tinyxml.cpp $tinyxml/tinyxmlparser.cpp $tinyxml/tinyxmlerror.cpp $tinyxml/tinystr.cpp"
+
+clang++ $flags -O1 -fsanitize=fuzzer,address,undefined -w "$here/ReaderFuzzer.cpp" $sources -o "$out/reader-fuzzer"
+clang++ $flags -O1 "$here/SeedLibraries.cpp" "$root/src/library/LibraryFileBuilder.cpp" -o "$out/seed-libraries"
+"$out/seed-libraries" "$root/samples/library.xml" "$out/corpus"
+
+cd "$out"
+exec ./reader-fuzzer -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -max_len=262144 corpus

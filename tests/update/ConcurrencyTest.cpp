@@ -1,0 +1,116 @@
+// The module shared by a host, an updater and another host at once: threads
+// of this process query one loaded object while another process applies
+// updates (appatlas-cli apply) and yet another loads fresh objects
+// (appatlas-cli query), all through the real appatlas.dll.
+
+#include <appatlas.h>
+
+#include "ChildProcess.h"
+#include "FileFixtures.h"
+#include "TempDirectory.h"
+#include "UpdateFixtures.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+const wchar_t kAppExe[] = L"C:\\nowhere\\Vendor\\App\\app.exe";
+const wchar_t kOtherExe[] = L"C:\\nowhere\\Vendor\\App\\other.exe";
+
+TEST(Concurrency, QueriesUpdatesAndLoadsAtOnceSeeOneLibraryOrTheOther)
+{
+    TempDirectory temp;
+    for (const wchar_t* binary : {L"appatlas-cli.exe", L"appatlas.dll"})
+        ASSERT_TRUE(CopyFileW((TestBinaryDirectory() + L"\\" + binary).c_str(), temp.File(binary).c_str(), FALSE));
+    // The old library knows app.exe, the new one other.exe.
+    const std::string oldFile = DataFile(LibraryDocument("app.exe"));
+    const std::string newFile = DataFile(LibraryDocument("other.exe"));
+    const std::wstring data = temp.File(L"Data");
+    CreateDirectoryW(data.c_str(), nullptr);
+    WriteBytes(data + L"\\appatlas.dat", oldFile);
+    const std::wstring forward = temp.File(L"appatlas_forward.upd"), back = temp.File(L"appatlas_back.upd");
+    WriteBytes(forward, UpdateFile(oldFile, newFile, true));
+    WriteBytes(back, UpdateFile(newFile, oldFile, true));
+    const std::wstring cli = Quote(temp.File(L"appatlas-cli.exe"));
+
+    HMODULE module = LoadLibraryW(temp.File(L"appatlas.dll").c_str());
+    ASSERT_NE(nullptr, module);
+    const auto create = reinterpret_cast<PFN_APPATLAS_CREATE_QUERY>(reinterpret_cast<void*>(GetProcAddress(module, "a")));
+    const auto destroy = reinterpret_cast<PFN_APPATLAS_DESTROY_QUERY>(reinterpret_cast<void*>(GetProcAddress(module, "b")));
+    IProcessLibQuery* loaded = create(APPATLAS_QUERY_VERSION);
+    ASSERT_EQ(1, loaded->Init(nullptr));
+
+    std::atomic<bool> done(false);
+    std::atomic<int> wrongAnswers(0), queries(0);
+    std::vector<std::thread> queriers;
+    for (int t = 0; t < 3; ++t) {
+        queriers.emplace_back([&] {
+            while (!done) {
+                ProcessLibInfo* info = nullptr;
+                // The loaded object keeps the old library whatever happens
+                // to the file.
+                if (loaded->QueryProcessInfo(kAppExe, &info) != 1 || std::wstring(info->Name) != L"app.exe")
+                    ++wrongAnswers;
+                if (info != nullptr) loaded->FreeProcessInfo(info);
+                if (loaded->QueryProcessInfo(kOtherExe, nullptr) != 0) ++wrongAnswers;
+                ++queries;
+            }
+        });
+    }
+
+    // Fresh loads in another process: one library or the other, never a
+    // failed load (a load meets no open file that its sharing refuses).
+    std::vector<std::string> loadFailures;
+    int oldLoads = 0, newLoads = 0;
+    std::thread loader([&] {
+        while (!done) {
+            const ChildResult r = RunChild(cli + L" query " + Quote(kAppExe) + L" " + Quote(kOtherExe));
+            const bool appKnown = r.Out.find("app.exe\r\n  not in library") == std::string::npos &&
+                                  r.Out.find("app.exe\n  not in library") == std::string::npos;
+            const bool otherKnown = r.Out.find("other.exe\r\n  not in library") == std::string::npos &&
+                                    r.Out.find("other.exe\n  not in library") == std::string::npos;
+            if (r.ExitCode == 1 && appKnown != otherKnown) {
+                (appKnown ? oldLoads : newLoads) += 1;
+            } else {
+                loadFailures.push_back(std::to_string(r.ExitCode) + ": " + r.Out + r.Err);
+            }
+        }
+    });
+
+    // Updates in a third process, forth and back. A move that meets a load's
+    // open file fails with the sharing error (or access denied) and is tried
+    // again; nothing else may fail.
+    std::vector<std::string> updateFailures;
+    int applied = 0, sharing = 0;
+    for (int attempt = 0; applied < 10 && attempt < 60; ++attempt) {
+        const ChildResult r = RunChild(cli + L" apply " + Quote(applied % 2 == 0 ? forward : back));
+        if (r.ExitCode == 0) {
+            ++applied;
+        } else if (r.Err.find("0x80070020") != std::string::npos || r.Err.find("0x80070005") != std::string::npos) {
+            ++sharing;
+        } else {
+            updateFailures.push_back(r.Err);
+        }
+    }
+    done = true;
+    loader.join();
+    for (std::thread& t : queriers) t.join();
+    destroy(loaded);
+    FreeLibrary(module);
+
+    std::printf("%d updates applied, %d met a load; fresh loads saw old %d, new %d times; %d queries\n", applied,
+                sharing, oldLoads, newLoads, int(queries));
+    EXPECT_EQ(10, applied);
+    EXPECT_EQ(0, wrongAnswers);
+    EXPECT_TRUE(updateFailures.empty()) << updateFailures.front();
+    EXPECT_TRUE(loadFailures.empty()) << loadFailures.front();
+    EXPECT_EQ(oldFile, ReadBytes(data + L"\\appatlas.dat"));
+}
+
+}  // namespace
