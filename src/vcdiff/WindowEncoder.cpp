@@ -1,0 +1,165 @@
+#include "vcdiff/WindowEncoder.h"
+
+#include <algorithm>
+
+#include "vcdiff/Varint.h"
+
+namespace appatlas {
+namespace vcdiff {
+namespace {
+
+constexpr size_t kMinMatch = 4;
+constexpr size_t kMinRun = 8;
+// A key with at most this many source occurrences has them all tried;
+// a commoner one only those nearest the previous COPY's end.
+constexpr size_t kAllCandidates = 32;
+constexpr size_t kNearAfter = 12;
+constexpr size_t kNearBefore = 4;
+constexpr size_t kTargetDepth = 16;
+// A match this long is taken without looking for a better one.
+constexpr size_t kGoodEnough = 1024;
+
+}  // namespace
+
+WindowEncoder::WindowEncoder(const uint8_t* source, size_t sourceLength, const SourceIndex* sourceIndex,
+    TargetIndex* targetIndex, bool interleaved)
+    : source_(source), sourceLength_(sourceLength), sourceIndex_(sourceIndex), targetIndex_(targetIndex),
+      writer_(interleaved)
+{
+}
+
+void WindowEncoder::Consider(Match* best, size_t i, size_t from, bool inSource)
+{
+    const uint8_t* base = inSource ? source_ : target_;
+    size_t limit = end_ - i;
+    if (inSource)
+        limit = std::min(limit, sourceLength_ - from);
+    size_t length = MatchLength(base + from, target_ + i, limit);
+    if (length < kMinMatch)
+        return;
+    // Grow the match backwards over bytes not yet covered.
+    size_t at = i;
+    const size_t floor = inSource ? 0 : start_;
+    while (at > literalStart_ && from > floor && target_[at - 1] == base[from - 1]) {
+        --at;
+        --from;
+        ++length;
+    }
+    const uint64_t address = inSource ? from : from + windowBase_;
+    const size_t cost =
+        1 + writer_.AddressCost(address, at + windowBase_) + (length > 18 ? VarintLength(length) : 0);
+    const ptrdiff_t value = static_cast<ptrdiff_t>(length) - static_cast<ptrdiff_t>(cost);
+    if (value > best->value) {
+        best->at = at;
+        best->length = length;
+        best->from = from;
+        best->inSource = inSource;
+        best->value = value;
+    }
+}
+
+void WindowEncoder::ConsiderSource(Match* best, size_t i)
+{
+    // Where the file goes on as before, and where an insertion ends.
+    const size_t expected = sourceEnd_ + (i - targetEnd_);
+    if (expected < sourceLength_)
+        Consider(best, i, expected, true);
+    if (sourceEnd_ < sourceLength_ && sourceEnd_ != expected)
+        Consider(best, i, sourceEnd_, true);
+    if (!sourceIndex_ || i + kKeyReach > end_)
+        return;
+    const SourceIndex::Range range = sourceIndex_->Find(target_ + i);
+    const uint32_t* first = range.begin;
+    const uint32_t* last = range.end;
+    if (static_cast<size_t>(last - first) > kAllCandidates) {
+        // After a deletion the source goes on a little further on; the
+        // occurrences just before cover a moved block coming back.
+        const uint32_t* near = std::lower_bound(first, last, static_cast<uint32_t>(sourceEnd_));
+        first = near - std::min<size_t>(kNearBefore, near - first);
+        last = near + std::min<size_t>(kNearAfter, last - near);
+    }
+    for (const uint32_t* p = first; p != last && best->length < kGoodEnough; ++p)
+        Consider(best, i, *p, true);
+}
+
+void WindowEncoder::IndexUpTo(size_t position)
+{
+    const size_t last = std::min(position, end_ >= kKeyReach ? end_ - kKeyReach + 1 : start_);
+    for (; indexed_ < last; ++indexed_)
+        targetIndex_->Insert(target_ + indexed_, indexed_);
+    indexed_ = std::max(indexed_, position);
+}
+
+WindowEncoder::Match WindowEncoder::BestAt(size_t i)
+{
+    Match best;
+    ConsiderSource(&best, i);
+    IndexUpTo(i);
+    if (best.length < kGoodEnough && i + kKeyReach <= end_) {
+        size_t depth = 0;
+        for (size_t p = targetIndex_->First(target_ + i); p != TargetIndex::kNone && depth < kTargetDepth;
+             p = targetIndex_->Next(p), ++depth) {
+            Consider(&best, i, p, false);
+            if (best.length >= kGoodEnough)
+                break;
+        }
+    }
+    return best;
+}
+
+void WindowEncoder::Encode(const uint8_t* target, size_t start, size_t end)
+{
+    target_ = target;
+    start_ = start;
+    end_ = end;
+    windowBase_ = sourceLength_ - start;
+    literalStart_ = start;
+    indexed_ = start;
+    targetIndex_->Reset(start);
+    // A new window starts where the previous one left the source: windows
+    // follow the source as the file does.
+    targetEnd_ = start;
+
+    size_t i = start;
+    while (i + kMinMatch <= end) {
+        Match match = BestAt(i);
+        if (match.value > 0) {
+            // Lazy evaluation: one byte later may start a match that saves
+            // more, even after the byte it leaves to an ADD.
+            while (match.length < kGoodEnough && i + 1 + kMinMatch <= end) {
+                Match next = BestAt(i + 1);
+                const ptrdiff_t skipped = next.at > match.at ? static_cast<ptrdiff_t>(next.at - match.at) : 0;
+                if (next.value - skipped <= match.value)
+                    break;
+                ++i;
+                match = next;
+            }
+            writer_.Add(target + literalStart_, match.at - literalStart_);
+            const uint64_t address = match.inSource ? match.from : match.from + windowBase_;
+            writer_.Copy(address, match.length, match.at + windowBase_);
+            i = match.at + match.length;
+            literalStart_ = i;
+            if (match.inSource) {
+                sourceEnd_ = match.from + match.length;
+                targetEnd_ = i;
+            }
+            continue;
+        }
+
+        size_t run = 1;
+        while (i + run < end && target[i + run] == target[i])
+            ++run;
+        if (run >= kMinRun) {
+            writer_.Add(target + literalStart_, i - literalStart_);
+            writer_.Run(target[i], run);
+            i += run;
+            literalStart_ = i;
+            continue;
+        }
+        ++i;
+    }
+    writer_.Add(target + literalStart_, end - literalStart_);
+}
+
+}  // namespace vcdiff
+}  // namespace appatlas
