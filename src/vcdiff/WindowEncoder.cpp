@@ -16,6 +16,7 @@ constexpr size_t kAllCandidates = 32;
 constexpr size_t kNearAfter = 12;
 constexpr size_t kNearBefore = 4;
 constexpr size_t kTargetDepth = 16;
+constexpr size_t kProbes[] = {0, 8, 16};
 // A match this long is taken without looking for a better one.
 constexpr size_t kGoodEnough = 1024;
 
@@ -28,10 +29,12 @@ WindowEncoder::WindowEncoder(const uint8_t* source, size_t sourceLength, const S
 {
 }
 
-void WindowEncoder::Consider(Match* best, size_t i, size_t from, bool inSource)
+void WindowEncoder::Consider(Match* best, size_t origin, size_t i, size_t from, bool inSource)
 {
     const uint8_t* base = inSource ? source_ : target_;
-    size_t limit = end_ - i;
+    if (i >= limit_)
+        return;
+    size_t limit = limit_ - i;
     if (inSource)
         limit = std::min(limit, sourceLength_ - from);
     size_t length = MatchLength(base + from, target_ + i, limit);
@@ -48,8 +51,14 @@ void WindowEncoder::Consider(Match* best, size_t i, size_t from, bool inSource)
     const uint64_t address = inSource ? from : from + windowBase_;
     const size_t cost =
         1 + writer_.AddressCost(address, at + windowBase_) + (length > 18 ? VarintLength(length) : 0);
-    const ptrdiff_t value = static_cast<ptrdiff_t>(length) - static_cast<ptrdiff_t>(cost);
-    if (value > best->value) {
+    // Bytes between the origin and a match found further on stay ADDs.
+    const size_t left = at > origin ? at - origin : 0;
+    const ptrdiff_t value = static_cast<ptrdiff_t>(length) - static_cast<ptrdiff_t>(cost + left);
+    // Of two matches one after the other, the first is taken now and the
+    // second found again when its turn comes; only overlapping ones compete.
+    const bool after = best->length > 0 && at >= best->at + best->length;
+    const bool before = best->length > 0 && at + length <= best->at;
+    if (value > 0 && !after && (before || value > best->value)) {
         best->at = at;
         best->length = length;
         best->from = from;
@@ -63,23 +72,29 @@ void WindowEncoder::ConsiderSource(Match* best, size_t i)
     // Where the file goes on as before, and where an insertion ends.
     const size_t expected = sourceEnd_ + (i - targetEnd_);
     if (expected < sourceLength_)
-        Consider(best, i, expected, true);
+        Consider(best, i, i, expected, true);
     if (sourceEnd_ < sourceLength_ && sourceEnd_ != expected)
-        Consider(best, i, sourceEnd_, true);
-    if (!sourceIndex_ || i + kKeyReach > end_)
+        Consider(best, i, i, sourceEnd_, true);
+    if (!sourceIndex_)
         return;
-    const SourceIndex::Range range = sourceIndex_->Find(target_ + i);
-    const uint32_t* first = range.begin;
-    const uint32_t* last = range.end;
-    if (static_cast<size_t>(last - first) > kAllCandidates) {
-        // After a deletion the source goes on a little further on; the
-        // occurrences just before cover a moved block coming back.
-        const uint32_t* near = std::lower_bound(first, last, static_cast<uint32_t>(sourceEnd_));
-        first = near - std::min<size_t>(kNearBefore, near - first);
-        last = near + std::min<size_t>(kNearAfter, last - near);
+    // A common key says little about where a match is; the keys a few
+    // bytes on are often rarer, and their matches grow back to here.
+    for (size_t probe : kProbes) {
+        if (i + probe + kKeyReach > end_ || i + probe >= limit_ || best->length >= kGoodEnough)
+            return;
+        const SourceIndex::Range range = sourceIndex_->Find(target_ + i + probe);
+        const uint32_t* first = range.begin;
+        const uint32_t* last = range.end;
+        if (static_cast<size_t>(last - first) > kAllCandidates) {
+            // After a deletion the source goes on a little further on; the
+            // occurrences just before cover a moved block coming back.
+            const uint32_t* near = std::lower_bound(first, last, static_cast<uint32_t>(sourceEnd_ + probe));
+            first = near - std::min<size_t>(kNearBefore, near - first);
+            last = near + std::min<size_t>(kNearAfter, last - near);
+        }
+        for (const uint32_t* p = first; p != last && best->length < kGoodEnough; ++p)
+            Consider(best, i, i + probe, *p, true);
     }
-    for (const uint32_t* p = first; p != last && best->length < kGoodEnough; ++p)
-        Consider(best, i, *p, true);
 }
 
 void WindowEncoder::IndexUpTo(size_t position)
@@ -96,10 +111,12 @@ WindowEncoder::Match WindowEncoder::BestAt(size_t i)
     ConsiderSource(&best, i);
     IndexUpTo(i);
     if (best.length < kGoodEnough && i + kKeyReach <= end_) {
-        size_t depth = 0;
-        for (size_t p = targetIndex_->First(target_ + i); p != TargetIndex::kNone && depth < kTargetDepth;
-             p = targetIndex_->Next(p), ++depth) {
-            Consider(&best, i, p, false);
+        // A gap's search may find positions indexed past it: skip them.
+        size_t p = targetIndex_->First(target_ + i);
+        while (p != TargetIndex::kNone && p >= i)
+            p = targetIndex_->Next(p);
+        for (size_t depth = 0; p != TargetIndex::kNone && depth < kTargetDepth; p = targetIndex_->Next(p), ++depth) {
+            Consider(&best, i, i, p, false);
             if (best.length >= kGoodEnough)
                 break;
         }
@@ -107,11 +124,44 @@ WindowEncoder::Match WindowEncoder::BestAt(size_t i)
     return best;
 }
 
+void WindowEncoder::Emit(const Match& match)
+{
+    CoverGap(match.at);
+    writer_.Add(target_ + literalStart_, match.at - literalStart_);
+    const uint64_t address = match.inSource ? match.from : match.from + windowBase_;
+    writer_.Copy(address, match.length, match.at + windowBase_);
+    literalStart_ = match.at + match.length;
+    if (match.inSource) {
+        sourceEnd_ = match.from + match.length;
+        targetEnd_ = literalStart_;
+    }
+}
+
+void WindowEncoder::CoverGap(size_t to)
+{
+    // The best match often starts a little after the bytes it leaves to an
+    // ADD; shorter matches that end before it can still cover them.
+    limit_ = to;
+    for (size_t i = literalStart_; i + kMinMatch <= to;) {
+        Match match = BestAt(i);
+        if (match.value <= 0) {
+            ++i;
+            continue;
+        }
+        writer_.Add(target_ + literalStart_, match.at - literalStart_);
+        const uint64_t address = match.inSource ? match.from : match.from + windowBase_;
+        writer_.Copy(address, match.length, match.at + windowBase_);
+        literalStart_ = i = match.at + match.length;
+    }
+    limit_ = end_;
+}
+
 void WindowEncoder::Encode(const uint8_t* target, size_t start, size_t end)
 {
     target_ = target;
     start_ = start;
     end_ = end;
+    limit_ = end;
     windowBase_ = sourceLength_ - start;
     literalStart_ = start;
     indexed_ = start;
@@ -128,21 +178,13 @@ void WindowEncoder::Encode(const uint8_t* target, size_t start, size_t end)
             // more, even after the byte it leaves to an ADD.
             while (match.length < kGoodEnough && i + 1 + kMinMatch <= end) {
                 Match next = BestAt(i + 1);
-                const ptrdiff_t skipped = next.at > match.at ? static_cast<ptrdiff_t>(next.at - match.at) : 0;
-                if (next.value - skipped <= match.value)
+                if (next.at >= match.at + match.length || next.value - 1 <= match.value)
                     break;
                 ++i;
                 match = next;
             }
-            writer_.Add(target + literalStart_, match.at - literalStart_);
-            const uint64_t address = match.inSource ? match.from : match.from + windowBase_;
-            writer_.Copy(address, match.length, match.at + windowBase_);
-            i = match.at + match.length;
-            literalStart_ = i;
-            if (match.inSource) {
-                sourceEnd_ = match.from + match.length;
-                targetEnd_ = i;
-            }
+            Emit(match);
+            i = literalStart_;
             continue;
         }
 

@@ -34,13 +34,18 @@ private:
         size_t length = 0;
         size_t from = 0;      // position in the source or the target
         bool inSource = false;
-        ptrdiff_t value = 0;  // bytes saved against an ADD of the same bytes
+        ptrdiff_t value = 0;  // bytes saved against ADDs from the search's origin
     };
 
     Match BestAt(size_t i);
-    void Consider(Match* best, size_t i, size_t from, bool inSource);
+    // A candidate: target[i...] against source or target from `from`; its
+    // value counts the bytes from origin up to the match as ADDs.
+    void Consider(Match* best, size_t origin, size_t i, size_t from, bool inSource);
     void ConsiderSource(Match* best, size_t i);
     void IndexUpTo(size_t position);
+    // Writes the match, with what precedes it as ADDs and shorter COPYs.
+    void Emit(const Match& match);
+    void CoverGap(size_t to);
 
     const uint8_t* source_;
     size_t sourceLength_;
@@ -51,6 +56,7 @@ private:
     const uint8_t* target_ = nullptr;
     size_t start_ = 0;
     size_t end_ = 0;
+    size_t limit_ = 0;          // matches end here: the window's end, or a gap's
     uint64_t windowBase_ = 0;   // address of target position p is p + windowBase_
     size_t literalStart_ = 0;   // first byte not yet covered by an instruction
     size_t indexed_ = 0;        // target positions below this are indexed
