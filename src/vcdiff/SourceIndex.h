@@ -15,9 +15,14 @@ namespace vcdiff {
 
 class SourceIndex {
 public:
-    // Indexes source positions at a stride that keeps at most maxEntries
-    // of them; a stride above 1 finds a match from a few bytes into it.
+    // Will index source positions at a stride that keeps at most
+    // maxEntries of them; a stride above 1 finds a match from a few bytes
+    // into it.
     SourceIndex(const uint8_t* source, size_t length, size_t keyLength, size_t maxEntries);
+
+    // Indexes the source, once: not before the first search needs it, so
+    // that a target the source rebuilds as it stands costs no index.
+    void Build();
 
     struct Range {
         const uint32_t* begin;
@@ -32,6 +37,10 @@ public:
     }
 
 private:
+    const uint8_t* source_;
+    size_t length_;
+    size_t stride_;
+    bool built_ = false;
     KeyHash hash_;
     std::vector<uint32_t> starts_;
     std::vector<uint32_t> positions_;

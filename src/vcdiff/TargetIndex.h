@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "vcdiff/KeyHash.h"
@@ -16,7 +17,8 @@ class TargetIndex {
 public:
     static constexpr size_t kNone = SIZE_MAX;
 
-    // capacity: the most positions a window inserts.
+    // capacity: the most positions a window inserts. Storage is had on the
+    // first Reset.
     TargetIndex(size_t keyLength, size_t capacity);
 
     // Forgets everything; positions from now on count from base.
@@ -37,8 +39,10 @@ private:
 
     KeyHash hash_;
     size_t base_ = 0;
+    size_t capacity_;
     std::vector<uint32_t> heads_;
-    std::vector<uint32_t> previous_;
+    // Written before it is read: no need to clear it.
+    std::unique_ptr<uint32_t[]> previous_;
 };
 
 }  // namespace vcdiff

@@ -10,19 +10,18 @@ namespace {
 
 constexpr size_t kMinMatch = 4;
 constexpr size_t kMinRun = 8;
-// A key with at most this many source occurrences has them all tried;
-// a commoner one only those nearest the previous COPY's end.
-constexpr size_t kAllCandidates = 32;
+// The most occurrences of a source key tried in one search.
+constexpr size_t kAllCandidates = 256;
 constexpr size_t kNearAfter = 12;
 constexpr size_t kNearBefore = 4;
 constexpr size_t kTargetDepth = 16;
-constexpr size_t kProbes[] = {0, 8, 16};
+constexpr size_t kProbes[] = {0, 8, 16, 24};
 // A match this long is taken without looking for a better one.
 constexpr size_t kGoodEnough = 1024;
 
 }  // namespace
 
-WindowEncoder::WindowEncoder(const uint8_t* source, size_t sourceLength, const SourceIndex* sourceIndex,
+WindowEncoder::WindowEncoder(const uint8_t* source, size_t sourceLength, SourceIndex* sourceIndex,
     TargetIndex* targetIndex, bool interleaved)
     : source_(source), sourceLength_(sourceLength), sourceIndex_(sourceIndex), targetIndex_(targetIndex),
       writer_(interleaved)
@@ -48,11 +47,15 @@ void WindowEncoder::Consider(Match* best, size_t origin, size_t i, size_t from, 
         --from;
         ++length;
     }
+    // Bytes between the origin and a match found further on stay ADDs.
+    const size_t left = at > origin ? at - origin : 0;
+    // A COPY costs at least an opcode and an address byte.
+    if (static_cast<ptrdiff_t>(length) - static_cast<ptrdiff_t>(2 + left) <= best->value && best->length > 0 &&
+        at + length > best->at)
+        return;
     const uint64_t address = inSource ? from : from + windowBase_;
     const size_t cost =
         1 + writer_.AddressCost(address, at + windowBase_) + (length > 18 ? VarintLength(length) : 0);
-    // Bytes between the origin and a match found further on stay ADDs.
-    const size_t left = at > origin ? at - origin : 0;
     const ptrdiff_t value = static_cast<ptrdiff_t>(length) - static_cast<ptrdiff_t>(cost + left);
     // Of two matches one after the other, the first is taken now and the
     // second found again when its turn comes; only overlapping ones compete.
@@ -75,30 +78,46 @@ void WindowEncoder::ConsiderSource(Match* best, size_t i)
         Consider(best, i, i, expected, true);
     if (sourceEnd_ < sourceLength_ && sourceEnd_ != expected)
         Consider(best, i, i, sourceEnd_, true);
-    if (!sourceIndex_)
+    if (!sourceIndex_ || best->length >= kGoodEnough)
         return;
-    // A common key says little about where a match is; the keys a few
-    // bytes on are often rarer, and their matches grow back to here.
+    sourceIndex_->Build();
+    // A common key says little about where a match is; a key a few bytes on
+    // is often rarer, and its matches grow back to here. Every occurrence
+    // of the rarest is tried, of the others those nearest the previous
+    // COPY's end: after a deletion the source goes on a little further on,
+    // and the occurrences just before cover a block moved back.
+    SourceIndex::Range ranges[sizeof kProbes / sizeof kProbes[0]];
+    size_t probes = 0;
+    size_t rarest = 0;
     for (size_t probe : kProbes) {
-        if (i + probe + kKeyReach > end_ || i + probe >= limit_ || best->length >= kGoodEnough)
-            return;
-        const SourceIndex::Range range = sourceIndex_->Find(target_ + i + probe);
-        const uint32_t* first = range.begin;
-        const uint32_t* last = range.end;
-        if (static_cast<size_t>(last - first) > kAllCandidates) {
-            // After a deletion the source goes on a little further on; the
-            // occurrences just before cover a moved block coming back.
-            const uint32_t* near = std::lower_bound(first, last, static_cast<uint32_t>(sourceEnd_ + probe));
+        if (i + probe + kKeyReach > end_ || i + probe >= limit_)
+            break;
+        ranges[probes] = sourceIndex_->Find(target_ + i + probe);
+        if (ranges[probes].end - ranges[probes].begin < ranges[rarest].end - ranges[rarest].begin)
+            rarest = probes;
+        ++probes;
+    }
+    for (size_t k = 0; k < probes && best->length < kGoodEnough; ++k) {
+        const uint32_t* first = ranges[k].begin;
+        const uint32_t* last = ranges[k].end;
+        if (static_cast<size_t>(last - first) > (k == rarest ? kAllCandidates : kNearBefore + kNearAfter)) {
+            const uint32_t* near = std::lower_bound(first, last, static_cast<uint32_t>(sourceEnd_ + kProbes[k]));
             first = near - std::min<size_t>(kNearBefore, near - first);
             last = near + std::min<size_t>(kNearAfter, last - near);
         }
         for (const uint32_t* p = first; p != last && best->length < kGoodEnough; ++p)
-            Consider(best, i, i + probe, *p, true);
+            Consider(best, i, i + kProbes[k], *p, true);
     }
 }
 
 void WindowEncoder::IndexUpTo(size_t position)
 {
+    // Not before the window's first search: a window the source covers
+    // whole needs no index.
+    if (!targetIndexed_) {
+        targetIndex_->Reset(start_);
+        targetIndexed_ = true;
+    }
     const size_t last = std::min(position, end_ >= kKeyReach ? end_ - kKeyReach + 1 : start_);
     for (; indexed_ < last; ++indexed_)
         targetIndex_->Insert(target_ + indexed_, indexed_);
@@ -109,8 +128,8 @@ WindowEncoder::Match WindowEncoder::BestAt(size_t i)
 {
     Match best;
     ConsiderSource(&best, i);
-    IndexUpTo(i);
     if (best.length < kGoodEnough && i + kKeyReach <= end_) {
+        IndexUpTo(i);
         // A gap's search may find positions indexed past it: skip them.
         size_t p = targetIndex_->First(target_ + i);
         while (p != TargetIndex::kNone && p >= i)
@@ -165,7 +184,7 @@ void WindowEncoder::Encode(const uint8_t* target, size_t start, size_t end)
     windowBase_ = sourceLength_ - start;
     literalStart_ = start;
     indexed_ = start;
-    targetIndex_->Reset(start);
+    targetIndexed_ = false;
     // A new window starts where the previous one left the source: windows
     // follow the source as the file does.
     targetEnd_ = start;

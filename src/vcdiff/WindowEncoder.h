@@ -17,7 +17,7 @@ namespace vcdiff {
 class WindowEncoder {
 public:
     // sourceIndex may be null (no source, or one too short to index).
-    WindowEncoder(const uint8_t* source, size_t sourceLength, const SourceIndex* sourceIndex,
+    WindowEncoder(const uint8_t* source, size_t sourceLength, SourceIndex* sourceIndex,
         TargetIndex* targetIndex, bool interleaved);
 
     // Encodes target[start, end); the window may copy from the whole source
@@ -49,7 +49,7 @@ private:
 
     const uint8_t* source_;
     size_t sourceLength_;
-    const SourceIndex* sourceIndex_;
+    SourceIndex* sourceIndex_;
     TargetIndex* targetIndex_;
     InstructionWriter writer_;
 
@@ -59,6 +59,7 @@ private:
     size_t limit_ = 0;          // matches end here: the window's end, or a gap's
     uint64_t windowBase_ = 0;   // address of target position p is p + windowBase_
     size_t literalStart_ = 0;   // first byte not yet covered by an instruction
+    bool targetIndexed_ = false;  // the window's index is in use
     size_t indexed_ = 0;        // target positions below this are indexed
     size_t sourceEnd_ = 0;      // where the last source COPY ended
     size_t targetEnd_ = 0;      // and where its output ended
