@@ -10,12 +10,15 @@ namespace {
 
 constexpr size_t kMinMatch = 4;
 constexpr size_t kMinRun = 8;
-// The most occurrences of a source key tried in one search.
+// Keys are looked up this far on, until one has few occurrences; at most
+// this many occurrences of the rarest are tried.
+constexpr size_t kProbeReach = 64;
+constexpr size_t kRareEnough = 16;
 constexpr size_t kAllCandidates = 256;
+constexpr size_t kNearProbes = 32;
 constexpr size_t kNearAfter = 12;
 constexpr size_t kNearBefore = 4;
 constexpr size_t kTargetDepth = 16;
-constexpr size_t kProbes[] = {0, 8, 16, 24};
 // A match this long is taken without looking for a better one.
 constexpr size_t kGoodEnough = 1024;
 
@@ -81,32 +84,35 @@ void WindowEncoder::ConsiderSource(Match* best, size_t i)
     if (!sourceIndex_ || best->length >= kGoodEnough)
         return;
     sourceIndex_->Build();
-    // A common key says little about where a match is; a key a few bytes on
+    // A common key says little about where a match is; a key further on
     // is often rarer, and its matches grow back to here. Every occurrence
-    // of the rarest is tried, of the others those nearest the previous
-    // COPY's end: after a deletion the source goes on a little further on,
-    // and the occurrences just before cover a block moved back.
-    SourceIndex::Range ranges[sizeof kProbes / sizeof kProbes[0]];
-    size_t probes = 0;
-    size_t rarest = 0;
-    for (size_t probe : kProbes) {
+    // of the rarest key is tried; of the first keys, the occurrences
+    // nearest the previous COPY's end: after a deletion the source goes on
+    // a little further on, and the ones just before cover a block moved
+    // back.
+    SourceIndex::Range rarest{nullptr, nullptr};
+    size_t rarestProbe = 0;
+    for (size_t probe = 0; probe < kProbeReach && best->length < kGoodEnough; probe += kKeyReach) {
         if (i + probe + kKeyReach > end_ || i + probe >= limit_)
             break;
-        ranges[probes] = sourceIndex_->Find(target_ + i + probe);
-        if (ranges[probes].end - ranges[probes].begin < ranges[rarest].end - ranges[rarest].begin)
-            rarest = probes;
-        ++probes;
-    }
-    for (size_t k = 0; k < probes && best->length < kGoodEnough; ++k) {
-        const uint32_t* first = ranges[k].begin;
-        const uint32_t* last = ranges[k].end;
-        if (static_cast<size_t>(last - first) > (k == rarest ? kAllCandidates : kNearBefore + kNearAfter)) {
-            const uint32_t* near = std::lower_bound(first, last, static_cast<uint32_t>(sourceEnd_ + kProbes[k]));
-            first = near - std::min<size_t>(kNearBefore, near - first);
-            last = near + std::min<size_t>(kNearAfter, last - near);
+        const SourceIndex::Range range = sourceIndex_->Find(target_ + i + probe);
+        const size_t count = static_cast<size_t>(range.end - range.begin);
+        if (probe == 0 || count < static_cast<size_t>(rarest.end - rarest.begin)) {
+            rarest = range;
+            rarestProbe = probe;
         }
-        for (const uint32_t* p = first; p != last && best->length < kGoodEnough; ++p)
-            Consider(best, i, i + kProbes[k], *p, true);
+        if (probe < kNearProbes && count > kNearBefore + kNearAfter) {
+            const uint32_t* near = std::lower_bound(range.begin, range.end, static_cast<uint32_t>(sourceEnd_ + probe));
+            const uint32_t* last = near + std::min<size_t>(kNearAfter, range.end - near);
+            for (const uint32_t* p = near - std::min<size_t>(kNearBefore, near - range.begin); p != last; ++p)
+                Consider(best, i, i + probe, *p, true);
+        }
+        if (count <= kRareEnough)
+            break;
+    }
+    if (static_cast<size_t>(rarest.end - rarest.begin) <= kAllCandidates) {
+        for (const uint32_t* p = rarest.begin; p != rarest.end && best->length < kGoodEnough; ++p)
+            Consider(best, i, i + rarestProbe, *p, true);
     }
 }
 
