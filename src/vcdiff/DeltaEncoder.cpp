@@ -18,7 +18,7 @@ namespace {
 // position is indexed up to this many entries (a 64 MiB source at every
 // fourth position).
 constexpr size_t kSourceKey = 8;
-constexpr size_t kMaxSourceEntries = size_t(1) << 24;
+constexpr size_t kMaxSourceEntries = size_t(1) << 23;
 constexpr size_t kTargetKey = 6;
 
 }  // namespace
