@@ -14,9 +14,9 @@ namespace appatlas {
 namespace vcdiff {
 namespace {
 
-// Source keys are long enough to be telling in text, and every source
-// position is indexed up to this many entries (a 64 MiB source at every
-// fourth position).
+// Source keys are long enough to be telling in text. Every source position
+// is indexed up to this many (a 64 MiB source at every eighth): the index
+// takes 4 bytes an entry and its building time grows with it.
 constexpr size_t kSourceKey = 8;
 constexpr size_t kMaxSourceEntries = size_t(1) << 23;
 constexpr size_t kTargetKey = 6;

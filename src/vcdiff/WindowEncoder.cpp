@@ -149,9 +149,9 @@ WindowEncoder::Match WindowEncoder::BestAt(size_t i)
     return best;
 }
 
-void WindowEncoder::Emit(const Match& match)
+void WindowEncoder::Emit(const Match& match, size_t origin)
 {
-    CoverGap(match.at);
+    CoverGap(origin, match.at);
     writer_.Add(target_ + literalStart_, match.at - literalStart_);
     const uint64_t address = match.inSource ? match.from : match.from + windowBase_;
     writer_.Copy(address, match.length, match.at + windowBase_);
@@ -162,12 +162,13 @@ void WindowEncoder::Emit(const Match& match)
     }
 }
 
-void WindowEncoder::CoverGap(size_t to)
+void WindowEncoder::CoverGap(size_t from, size_t to)
 {
     // The best match often starts a little after the bytes it leaves to an
-    // ADD; shorter matches that end before it can still cover them.
+    // ADD; shorter matches that end before it can still cover them. Bytes
+    // before the search's origin had no match at all.
     limit_ = to;
-    for (size_t i = literalStart_; i + kMinMatch <= to;) {
+    for (size_t i = std::max(from, literalStart_); i + kMinMatch <= to;) {
         Match match = BestAt(i);
         if (match.value <= 0) {
             ++i;
@@ -197,6 +198,7 @@ void WindowEncoder::Encode(const uint8_t* target, size_t start, size_t end)
 
     size_t i = start;
     while (i + kMinMatch <= end) {
+        const size_t origin = i;
         Match match = BestAt(i);
         if (match.value > 0) {
             // Lazy evaluation: one byte later may start a match that saves
@@ -208,7 +210,7 @@ void WindowEncoder::Encode(const uint8_t* target, size_t start, size_t end)
                 ++i;
                 match = next;
             }
-            Emit(match);
+            Emit(match, origin);
             i = literalStart_;
             continue;
         }

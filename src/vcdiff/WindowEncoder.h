@@ -43,9 +43,10 @@ private:
     void Consider(Match* best, size_t origin, size_t i, size_t from, bool inSource);
     void ConsiderSource(Match* best, size_t i);
     void IndexUpTo(size_t position);
-    // Writes the match, with what precedes it as ADDs and shorter COPYs.
-    void Emit(const Match& match);
-    void CoverGap(size_t to);
+    // Writes the match found by a search from origin, with what precedes
+    // it as ADDs and shorter COPYs.
+    void Emit(const Match& match, size_t origin);
+    void CoverGap(size_t from, size_t to);
 
     const uint8_t* source_;
     size_t sourceLength_;
