@@ -16,7 +16,7 @@ constexpr size_t kProbeReach = 64;
 constexpr size_t kRareEnough = 16;
 constexpr size_t kAllCandidates = 256;
 constexpr size_t kNearProbes = 32;
-constexpr size_t kNearAfter = 12;
+constexpr size_t kNearAfter = 64;
 constexpr size_t kNearBefore = 4;
 constexpr size_t kTargetDepth = 16;
 // A match this long is taken without looking for a better one.
