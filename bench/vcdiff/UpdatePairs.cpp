@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <random>
 
 #include "library/LibraryFileBuilder.h"
 #include "load/LibraryGenerator.h"
@@ -11,17 +12,15 @@ namespace {
 const uint8_t kKey = 0x6B;
 const uint32_t kCompatLevel = 1;
 
+// The generator's own sequence, so that pairs are the same on every
+// platform: the standard fixes this engine's output.
 class Random {
 public:
-    explicit Random(uint32_t seed) : state_(seed) {}
-    uint32_t Next(uint32_t bound)
-    {
-        state_ = state_ * 1664525u + 1013904223u;
-        return (state_ >> 8) % bound;
-    }
+    explicit Random(uint32_t seed) : engine_(seed) {}
+    uint32_t Next(uint32_t bound) { return (engine_() >> 8) % bound; }
 
 private:
-    uint32_t state_;
+    std::linear_congruential_engine<uint32_t, 1664525u, 1013904223u, 0u> engine_;
 };
 
 const char* const kNewWords[] = {"Studio", "Pro", "Suite", "Express", "Cloud", "Sync", "Viewer", "Manager"};
