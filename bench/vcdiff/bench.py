@@ -138,11 +138,12 @@ def main():
     row = "%-14s %10d %10d %10d %6.3f %8.3f %9.3f %6.2f %8.1f %8.1f %s"
     for name, target, so, sx, to, tx, mo, mx, ok in encode_rows:
         print(row % (name, target, so, sx, so / sx, to, tx, to / tx, mo, mx, "ok" if ok else "WRONG"))
-    total = [sum(r[k] for r in encode_rows) for k in (1, 2, 3, 4, 5)]
-    print(row % ("total", total[0], total[1], total[2], total[1] / total[2], total[3], total[4], total[3] / total[4],
-                 max(r[6] for r in encode_rows), max(r[7] for r in encode_rows),
-                 "ok" if all(r[8] for r in encode_rows) else "WRONG"))
-
+    library = len(names)
+    for label, rows in (("library total", encode_rows[:library]), ("total", encode_rows)):
+        total = [sum(r[k] for r in rows) for k in (1, 2, 3, 4, 5)]
+        print(row % (label, total[0], total[1], total[2], total[1] / total[2], total[3], total[4],
+                     total[3] / total[4], max(r[6] for r in rows), max(r[7] for r in rows),
+                     "ok" if all(r[8] for r in rows) else "WRONG"))
 
 if __name__ == "__main__":
     main()
