@@ -15,7 +15,7 @@ size_t Stride(size_t length, size_t maxEntries)
 
 SourceIndex::SourceIndex(const uint8_t* source, size_t length, size_t keyLength, size_t maxEntries)
     : source_(source), length_(length), stride_(Stride(length, maxEntries)),
-      hash_(keyLength, HashBits(length / stride_ / 2, kMaxBits)), starts_(2, 0)
+      hash_(keyLength, HashBits(length / stride_ / 2, kMaxBits))
 {
 }
 

@@ -28,8 +28,9 @@ public:
         const uint32_t* begin;
         const uint32_t* end;
     };
-    // Positions whose key hashes like the key at p (p must have kKeyReach
-    // readable bytes), in increasing order; some may hold another key.
+    // After Build: positions whose key hashes like the key at p (p must
+    // have kKeyReach readable bytes), in increasing order; some may hold
+    // another key.
     Range Find(const uint8_t* p) const
     {
         const size_t bucket = hash_(p);
