@@ -188,7 +188,8 @@ void WindowEncoder::Encode(const uint8_t* target, size_t start, size_t end)
     start_ = start;
     end_ = end;
     limit_ = end;
-    windowBase_ = sourceLength_ - start;
+    // In 64 bits: a window may start past the source's end.
+    windowBase_ = static_cast<uint64_t>(sourceLength_) - start;
     literalStart_ = start;
     indexed_ = start;
     targetIndexed_ = false;

@@ -100,6 +100,10 @@ TEST(EncoderTest, RoundTrips)
     std::string pattern;
     for (int i = 0; i < 5000; ++i)
         pattern += "abc" + std::to_string(i % 7);
+    std::string past = Random(70000, 4);
+    const std::string block = Random(100, 5);
+    for (unsigned k = 0; k < 50; ++k)
+        past += block + Random(40, 10 + k);
 
     struct Case {
         const char* name;
@@ -116,6 +120,9 @@ TEST(EncoderTest, RoundTrips)
         {"one byte", "x", "y"},
         {"tiny source", "abc", "abcabcabcab"},
         {"short target", random, random.substr(7, 3)},
+        // Windows that start past the source's end copy from themselves,
+        // again and again from one address.
+        {"longer than its source", random.substr(0, 5000), past},
     };
     for (const Case& c : cases) {
         for (const EncodeOptions& options : Formats()) {
