@@ -1,16 +1,27 @@
 // vcdiff-bench encode OLD NEW OUT [WINDOW] | decode OLD DELTA OUT
+//              | pairs ITEMS DIR
 // Our encoder and decoder as programs, timed from outside like xdelta3.
 // The decoder writes every append straight to the file, as the product's
-// sink does.
+// sink does. pairs writes the library update pairs NAME.old and NAME.new.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "vcdiff/DeltaEncoder.h"
+#include "vcdiff/UpdatePairs.h"
 #include "vcdiff/VCDiffStreamingDecoder.h"
 
 namespace {
+
+bool WriteAll(const std::string& path, const std::string& bytes)
+{
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && ok;
+}
 
 bool ReadAll(const char* path, std::string* bytes)
 {
@@ -51,8 +62,18 @@ private:
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::strcmp(argv[1], "pairs") == 0) {
+        for (const UpdatePair& pair : MakeUpdatePairs(std::atoi(argv[2]))) {
+            const std::string base = std::string(argv[3]) + "/" + pair.name;
+            if (!WriteAll(base + ".old", pair.oldFile) || !WriteAll(base + ".new", pair.newFile))
+                return 1;
+            std::printf("%s\n", pair.name.c_str());
+        }
+        return 0;
+    }
     if (argc < 5) {
-        std::fprintf(stderr, "usage: vcdiff-bench encode OLD NEW OUT [WINDOW] | decode OLD DELTA OUT\n");
+        std::fprintf(stderr, "usage: vcdiff-bench encode OLD NEW OUT [WINDOW] | decode OLD DELTA OUT"
+                             " | pairs ITEMS DIR\n");
         return 2;
     }
     std::string source, input;

@@ -7,6 +7,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 work=${1:-/tmp/vcdiff-bench}
 mkdir -p "$work"
-c++ -std=c++17 -O2 -DNDEBUG -I"$root/src" "$here/VcdiffBench.cpp" "$root"/src/vcdiff/*.cpp -o "$work/vcdiff-bench"
+c++ -std=c++17 -O2 -DNDEBUG -I"$root/src" -I"$root/bench" "$here/VcdiffBench.cpp" "$here/UpdatePairs.cpp" \
+    "$root/bench/load/LibraryGenerator.cpp" "$root/src/library/LibraryFileBuilder.cpp" "$root"/src/vcdiff/*.cpp \
+    -o "$work/vcdiff-bench"
 echo "== native ($(uname -m) Linux, host compiler): our codec against xdelta3"
 exec python3 "$here/bench.py" "$work/vcdiff-bench" "$work"
