@@ -2,6 +2,7 @@
 
 #include "ChildProcess.h"
 #include "FileFixtures.h"
+#include "JsonValue.h"
 #include "TempDirectory.h"
 #include "library/LibraryFileHeader.h"
 
@@ -28,7 +29,8 @@ TEST(Cli, UsageErrorsExitWithTwo)
     const std::wstring cases[] = {L"", L"frobnicate", L"pack only-one.xml", L"pack a b c",
                                   L"pack a.xml b.dat --key", L"pack a.xml b.dat --key 256",
                                   L"pack a.xml b.dat --key -1", L"pack a.xml b.dat --compat x",
-                                  L"unpack a.dat", L"inspect", L"inspect a b"};
+                                  L"unpack a.dat", L"inspect", L"inspect a b", L"where x",
+                                  L"apply", L"apply a.upd b.upd"};
     for (const std::wstring& args : cases) {
         const ChildResult r = Cli(args);
         EXPECT_EQ(2u, r.ExitCode) << Widen(r.Err).c_str();
@@ -88,6 +90,15 @@ TEST(Cli, InspectPrintsHeaderAndCounts)
                              "MaxProcessItemId: 100"})
         EXPECT_NE(std::string::npos, r.Out.find(line)) << line << "\n" << r.Out;
 
+    const ChildResult json = Cli(L"inspect --json " + Quote(dat));
+    EXPECT_EQ(0u, json.ExitCode) << json.Err;
+    const JsonValue parsed = JsonValue::Parse(json.Out);
+    EXPECT_EQ(dat, parsed["file"].Text());
+    EXPECT_EQ(L"0x46515752", parsed["header"]["Magic"].Text());
+    EXPECT_EQ(4, parsed["library"]["Items"].Integer());
+    EXPECT_EQ(100, parsed["library"]["MaxProcessItemId"].Integer());
+    EXPECT_FALSE(parsed.Has("error"));
+
     // The sample library loads as well.
     ASSERT_EQ(0u, Cli(L"pack " + Quote(SampleLibrary()) + L" " + Quote(dat)).ExitCode);
     EXPECT_EQ(0u, Cli(L"inspect " + Quote(dat)).ExitCode);
@@ -117,6 +128,10 @@ TEST(Cli, FailuresNameTheFileAndTheReason)
         EXPECT_EQ(1u, r.ExitCode) << c.reason;
         EXPECT_NE(std::string::npos, r.Err.find(c.reason)) << c.reason << ": " << r.Err;
     }
+
+    const ChildResult json = Cli(L"inspect --json " + Quote(bad));
+    EXPECT_EQ(1u, json.ExitCode);
+    EXPECT_NE(std::wstring::npos, JsonValue::Parse(json.Out)["error"].Text().find(L"Paths")) << json.Out;
 
     WriteBytes(bad, ReadBytes(bad).substr(0, 90));
     const ChildResult truncated = Cli(L"inspect " + Quote(bad));

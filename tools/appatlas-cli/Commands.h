@@ -20,3 +20,9 @@ int RunApply(const Arguments& args);
 
 // Prints the usage text to stderr and returns kExitUsage.
 int UsageError(const std::wstring& message);
+
+class JsonWriter;
+struct ProcessLibInfo;
+// The members "found" and, for a record, its fields by their names: what
+// query and scan print for one answer of the module.
+void WriteRecordMembers(JsonWriter& json, const ProcessLibInfo* info);
