@@ -140,3 +140,45 @@ TEST(Cli, FailuresNameTheFileAndTheReason)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CliLint, SampleIsCleanAndABrokenLibraryIsReportedAsTextAndJson)
+{
+    const ChildResult sample = Cli(L"lint " + Quote(SampleLibrary()));
+    EXPECT_EQ(0u, sample.ExitCode) << sample.Out;
+    EXPECT_NE(std::string::npos, sample.Out.find("0 errors, 0 warnings")) << sample.Out;
+
+    TempDirectory temp;
+    const std::wstring xml = temp.File(L"broken.xml");
+    const std::wstring dat = temp.File(L"broken.dat");
+    WriteBytes(xml, "<ProcessLib>\r\n<Paths><p id='1' value='App\\'/></Paths>\r\n"
+                    "<CompanyNames><c id='1' Value='A'/></CompanyNames>\r\n"
+                    "<SignNames><s id='1' Value='S'/><s id='1' Value='T'/></SignNames>\r\n"
+                    "<Processes><g Name='a.exe'><i id='1' PathIndex='1' CanClose='1'/></g></Processes>\r\n"
+                    "</ProcessLib>");
+    ASSERT_EQ(0u, Cli(L"pack " + Quote(xml) + L" " + Quote(dat)).ExitCode);
+
+    const ChildResult text = Cli(L"lint " + Quote(xml));
+    EXPECT_EQ(1u, text.ExitCode);
+    const std::string name(xml.begin(), xml.end());
+    EXPECT_NE(std::string::npos, text.Out.find(name + ":2:8: warning: [path-never-matches]")) << text.Out;
+    EXPECT_NE(std::string::npos, text.Out.find(name + ":4:33: error: [duplicate-signer-id]")) << text.Out;
+
+    // A data file is linted through its document.
+    const ChildResult json = Cli(L"lint --json " + Quote(dat));
+    EXPECT_EQ(1u, json.ExitCode);
+    const JsonValue parsed = JsonValue::Parse(json.Out);
+    ASSERT_EQ(2u, parsed["findings"].Items().size()) << json.Out;
+    EXPECT_EQ(L"duplicate-signer-id", parsed["findings"][1]["rule"].Text());
+    EXPECT_EQ(L"error", parsed["findings"][1]["severity"].Text());
+    EXPECT_EQ(4, parsed["findings"][1]["line"].Integer());
+    EXPECT_EQ(1, parsed["errors"].Integer());
+    EXPECT_EQ(1, parsed["warnings"].Integer());
+
+    EXPECT_EQ(2u, Cli(L"lint").ExitCode);
+    EXPECT_EQ(2u, Cli(L"lint a.xml b.xml").ExitCode);
+    EXPECT_EQ(1u, Cli(L"lint " + Quote(temp.File(L"missing.xml"))).ExitCode);
+}
+
+} // namespace

@@ -17,6 +17,7 @@ int RunQuery(const Arguments& args);
 int RunWhere(const Arguments& args);
 int RunDiff(const Arguments& args);
 int RunApply(const Arguments& args);
+int RunLint(const Arguments& args);
 
 // Prints the usage text to stderr and returns kExitUsage.
 int UsageError(const std::wstring& message);

@@ -28,6 +28,10 @@ const wchar_t kUsage[] =
     L"  apply UPDATE.upd [--json]\n"
     L"                       apply an update file with appatlas.dll beside this\n"
     L"                       tool and print the result code\n"
+    L"  lint LIBRARY.xml|DATA.dat [--json]\n"
+    L"                       report where the module reads the library\n"
+    L"                       otherwise than its author likely meant (exit 1\n"
+    L"                       with findings)\n"
     L"  help                 print this text\n"
     L"\n"
     L"exit codes: 0 success, 1 failure, 2 usage error\n";
@@ -55,6 +59,7 @@ int wmain(int argc, wchar_t** argv)
         if (command == L"where") return RunWhere(args);
         if (command == L"diff") return RunDiff(args);
         if (command == L"apply") return RunApply(args);
+        if (command == L"lint") return RunLint(args);
         if (command == L"help" || command == L"--help" || command == L"-h") {
             Out(kUsage);
             return kExitOk;
