@@ -18,6 +18,7 @@ int RunWhere(const Arguments& args);
 int RunDiff(const Arguments& args);
 int RunApply(const Arguments& args);
 int RunLint(const Arguments& args);
+int RunExplain(const Arguments& args);
 
 // Prints the usage text to stderr and returns kExitUsage.
 int UsageError(const std::wstring& message);

@@ -32,6 +32,8 @@ const wchar_t kUsage[] =
     L"                       report where the module reads the library\n"
     L"                       otherwise than its author likely meant (exit 1\n"
     L"                       with findings)\n"
+    L"  explain [--library FILE.dat] [--json] PATH...\n"
+    L"                       show how the matcher decides for each path\n"
     L"  help                 print this text\n"
     L"\n"
     L"exit codes: 0 success, 1 failure, 2 usage error\n";
@@ -60,6 +62,7 @@ int wmain(int argc, wchar_t** argv)
         if (command == L"diff") return RunDiff(args);
         if (command == L"apply") return RunApply(args);
         if (command == L"lint") return RunLint(args);
+        if (command == L"explain") return RunExplain(args);
         if (command == L"help" || command == L"--help" || command == L"-h") {
             Out(kUsage);
             return kExitOk;
