@@ -19,6 +19,7 @@ int RunDiff(const Arguments& args);
 int RunApply(const Arguments& args);
 int RunLint(const Arguments& args);
 int RunExplain(const Arguments& args);
+int RunScan(const Arguments& args);
 
 // Prints the usage text to stderr and returns kExitUsage.
 int UsageError(const std::wstring& message);

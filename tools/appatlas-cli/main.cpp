@@ -34,6 +34,8 @@ const wchar_t kUsage[] =
     L"                       with findings)\n"
     L"  explain [--library FILE.dat] [--json] PATH...\n"
     L"                       show how the matcher decides for each path\n"
+    L"  scan [--library FILE.dat] [--json]\n"
+    L"                       identify every running process with appatlas.dll\n"
     L"  help                 print this text\n"
     L"\n"
     L"exit codes: 0 success, 1 failure, 2 usage error\n";
@@ -63,6 +65,7 @@ int wmain(int argc, wchar_t** argv)
         if (command == L"apply") return RunApply(args);
         if (command == L"lint") return RunLint(args);
         if (command == L"explain") return RunExplain(args);
+        if (command == L"scan") return RunScan(args);
         if (command == L"help" || command == L"--help" || command == L"-h") {
             Out(kUsage);
             return kExitOk;
