@@ -4,11 +4,14 @@
 #include "FileFixtures.h"
 #include "JsonValue.h"
 #include "TempDirectory.h"
+#include "identify/FileCompanyName.h"
 #include "library/LibraryFileHeader.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
+#include <windows.h>
 
 namespace {
 
@@ -179,6 +182,33 @@ TEST(CliLint, SampleIsCleanAndABrokenLibraryIsReportedAsTextAndJson)
     EXPECT_EQ(2u, Cli(L"lint").ExitCode);
     EXPECT_EQ(2u, Cli(L"lint a.xml b.xml").ExitCode);
     EXPECT_EQ(1u, Cli(L"lint " + Quote(temp.File(L"missing.xml"))).ExitCode);
+}
+
+} // namespace
+
+namespace {
+
+// The version is written once; the tool prints it and the DLL's version
+// resource carries it.
+TEST(CliVersion, TheToolAndTheDllsVersionResourceAgree)
+{
+    const ChildResult r = Cli(L"--version");
+    ASSERT_EQ(0u, r.ExitCode);
+    ASSERT_EQ(0u, r.Out.find("appatlas-cli ")) << r.Out;
+    std::string version = r.Out.substr(13);
+    while (!version.empty() && (version.back() == '\n' || version.back() == '\r')) version.pop_back();
+
+    const std::wstring dll = TestBinaryDirectory() + L"\\appatlas.dll";
+    DWORD handle = 0;
+    std::vector<char> block(GetFileVersionInfoSizeW(dll.c_str(), &handle));
+    ASSERT_FALSE(block.empty());
+    ASSERT_TRUE(GetFileVersionInfoW(dll.c_str(), 0, DWORD(block.size()), block.data()));
+    wchar_t* text = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueW(block.data(), L"\\StringFileInfo\\040904B0\\ProductVersion",
+                               reinterpret_cast<void**>(&text), &length));
+    EXPECT_EQ(Widen(version), std::wstring(text));
+    EXPECT_EQ(L"AppAtlas Project", GetFileCompanyName(dll.c_str()));
 }
 
 } // namespace

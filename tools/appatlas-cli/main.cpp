@@ -3,6 +3,8 @@
 #include "Commands.h"
 #include "Console.h"
 
+#include "AppAtlasVersion.h"
+
 #include <windows.h>
 
 namespace {
@@ -36,6 +38,7 @@ const wchar_t kUsage[] =
     L"                       show how the matcher decides for each path\n"
     L"  scan [--library FILE.dat] [--json]\n"
     L"                       identify every running process with appatlas.dll\n"
+    L"  --version            print the version of this tool and its DLL\n"
     L"  help                 print this text\n"
     L"\n"
     L"exit codes: 0 success, 1 failure, 2 usage error\n";
@@ -66,6 +69,10 @@ int wmain(int argc, wchar_t** argv)
         if (command == L"lint") return RunLint(args);
         if (command == L"explain") return RunExplain(args);
         if (command == L"scan") return RunScan(args);
+        if (command == L"--version" || command == L"version") {
+            Out(L"appatlas-cli " + std::wstring(APPATLAS_VERSION_TEXT, APPATLAS_VERSION_TEXT + sizeof APPATLAS_VERSION_TEXT - 1) + L"\n");
+            return kExitOk;
+        }
         if (command == L"help" || command == L"--help" || command == L"-h") {
             Out(kUsage);
             return kExitOk;
