@@ -1,3 +1,4 @@
+#include "CommandOptions.h"
 #include "Commands.h"
 #include "Console.h"
 #include "FileBytes.h"
@@ -53,17 +54,12 @@ std::wstring Meaning(HRESULT code)
 
 int RunApply(const Arguments& args)
 {
-    std::wstring update;
-    bool json = false;
-    for (const std::wstring& arg : args) {
-        if (arg == L"--json")
-            json = true;
-        else if (update.empty())
-            update = arg;
-        else
-            return UsageError(L"apply: unexpected argument '" + arg + L"'");
-    }
-    if (update.empty()) return UsageError(L"apply needs UPDATE.upd");
+    CommandOptions options;
+    std::wstring error;
+    if (!ParseCommandOptions(args, false, options, error)) return UsageError(error);
+    if (options.Operands.size() != 1) return UsageError(L"apply needs one UPDATE.upd");
+    const std::wstring& update = options.Operands[0];
+    const bool json = options.Json;
     const ProductModule module;
     const auto create = module.Export<PFN_APPATLAS_CREATE_UPDATE_HELPER>("CreateUpdateHelper");
     if (create == nullptr) {

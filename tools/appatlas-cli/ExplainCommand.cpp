@@ -1,3 +1,4 @@
+#include "CommandOptions.h"
 #include "Commands.h"
 #include "Console.h"
 #include "JsonWriter.h"
@@ -148,20 +149,12 @@ void Explain(const ProcessLibData& store, const std::wstring& path, JsonWriter* 
 
 int RunExplain(const Arguments& args)
 {
-    std::wstring library;
-    bool json = false;
-    Arguments paths;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == L"--library") {
-            if (i + 1 == args.size()) return UsageError(L"--library needs FILE.dat");
-            library = args[++i];
-        } else if (args[i] == L"--json") {
-            json = true;
-        } else {
-            paths.push_back(args[i]);
-        }
-    }
-    if (paths.empty()) return UsageError(L"explain needs at least one PATH");
+    CommandOptions options;
+    std::wstring error;
+    if (!ParseCommandOptions(args, true, options, error)) return UsageError(error);
+    if (options.Operands.empty()) return UsageError(L"explain needs at least one PATH");
+    std::wstring library = options.Library;
+    const bool json = options.Json;
 
     // The installed library is found where appatlas.dll beside this tool
     // finds it, without preparing its directory.
@@ -174,7 +167,7 @@ int RunExplain(const Arguments& args)
 
     JsonWriter out;
     if (json) out.BeginObject().Member("library", library).Key("paths").BeginArray();
-    for (const std::wstring& path : paths) Explain(*context.Store, path, json ? &out : nullptr);
+    for (const std::wstring& path : options.Operands) Explain(*context.Store, path, json ? &out : nullptr);
     if (json) PrintJson(out.EndArray().EndObject());
     return kExitOk;
 }

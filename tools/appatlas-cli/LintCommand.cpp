@@ -1,3 +1,4 @@
+#include "CommandOptions.h"
 #include "Commands.h"
 #include "Console.h"
 #include "FileBytes.h"
@@ -39,20 +40,14 @@ bool ReadDocument(const std::wstring& input, std::string& document, std::wstring
 
 int RunLint(const Arguments& args)
 {
-    std::wstring input;
-    bool json = false;
-    for (const std::wstring& arg : args) {
-        if (arg == L"--json")
-            json = true;
-        else if (input.empty())
-            input = arg;
-        else
-            return UsageError(L"lint: unexpected argument '" + arg + L"'");
-    }
-    if (input.empty()) return UsageError(L"lint needs LIBRARY.xml or DATA.dat");
+    CommandOptions options;
+    std::wstring error;
+    if (!ParseCommandOptions(args, false, options, error)) return UsageError(error);
+    if (options.Operands.size() != 1) return UsageError(L"lint needs one LIBRARY.xml or DATA.dat");
+    const std::wstring& input = options.Operands[0];
+    const bool json = options.Json;
 
     std::string document;
-    std::wstring error;
     if (!ReadDocument(input, document, error)) {
         Err(L"appatlas-cli: " + input + L": " + error + L"\n");
         return kExitFailure;

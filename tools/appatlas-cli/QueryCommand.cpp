@@ -1,3 +1,4 @@
+#include "CommandOptions.h"
 #include "Commands.h"
 #include "Console.h"
 #include "JsonWriter.h"
@@ -47,31 +48,22 @@ void WriteRecordMembers(JsonWriter& json, const ProcessLibInfo* info)
 
 int RunQuery(const Arguments& args)
 {
-    std::wstring library;
-    bool json = false;
-    Arguments paths;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == L"--library") {
-            if (i + 1 == args.size()) return UsageError(L"--library needs FILE.dat");
-            library = args[++i];
-        } else if (args[i] == L"--json") {
-            json = true;
-        } else {
-            paths.push_back(args[i]);
-        }
-    }
-    if (paths.empty()) return UsageError(L"query needs at least one PATH");
+    CommandOptions options;
+    std::wstring error;
+    if (!ParseCommandOptions(args, true, options, error)) return UsageError(error);
+    if (options.Operands.empty()) return UsageError(L"query needs at least one PATH");
+    const std::wstring& library = options.Library;
+    const bool json = options.Json;
 
     const ProductModule module;
     const QueryObject query(module);
-    std::wstring error;
     if (!OpenQuery(query, library, error)) {
         Err(L"appatlas-cli: " + error + L"\n");
         return kExitFailure;
     }
 
     int exitCode = kExitOk;
-    for (const std::wstring& path : paths) {
+    for (const std::wstring& path : options.Operands) {
         ProcessLibInfo* info = nullptr;
         if (query->QueryProcessInfo(path.c_str(), &info) != 1) {
             info = nullptr;

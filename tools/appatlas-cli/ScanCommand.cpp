@@ -1,3 +1,4 @@
+#include "CommandOptions.h"
 #include "Commands.h"
 #include "Console.h"
 #include "FileBytes.h"
@@ -8,22 +9,15 @@
 
 int RunScan(const Arguments& args)
 {
-    std::wstring library;
-    bool json = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == L"--library") {
-            if (i + 1 == args.size()) return UsageError(L"--library needs FILE.dat");
-            library = args[++i];
-        } else if (args[i] == L"--json") {
-            json = true;
-        } else {
-            return UsageError(L"scan: unexpected argument '" + args[i] + L"'");
-        }
-    }
+    CommandOptions options;
+    std::wstring error;
+    if (!ParseCommandOptions(args, true, options, error)) return UsageError(error);
+    if (!options.Operands.empty()) return UsageError(L"scan: unexpected argument '" + options.Operands[0] + L"'");
+    const std::wstring& library = options.Library;
+    const bool json = options.Json;
 
     const ProductModule module;
     const QueryObject query(module);
-    std::wstring error;
     if (!OpenQuery(query, library, error)) {
         Err(L"appatlas-cli: " + error + L"\n");
         return kExitFailure;

@@ -1,3 +1,4 @@
+#include "CommandOptions.h"
 #include "Commands.h"
 #include "Console.h"
 #include "JsonWriter.h"
@@ -116,16 +117,11 @@ Inspection Inspect(const std::wstring& input)
 
 int RunInspect(const Arguments& args)
 {
-    std::wstring input;
-    bool json = false;
-    for (const std::wstring& arg : args) {
-        if (arg == L"--json")
-            json = true;
-        else if (input.empty())
-            input = arg;
-        else
-            return UsageError(L"inspect: unexpected argument '" + arg + L"'");
-    }
-    if (input.empty()) return UsageError(L"inspect needs IN.dat");
+    CommandOptions options;
+    std::wstring error;
+    if (!ParseCommandOptions(args, false, options, error)) return UsageError(error);
+    if (options.Operands.size() != 1) return UsageError(L"inspect needs one IN.dat");
+    const std::wstring& input = options.Operands[0];
+    const bool json = options.Json;
     return Report(input, Inspect(input), json);
 }

@@ -1,3 +1,4 @@
+#include "CommandOptions.h"
 #include "Commands.h"
 #include "Console.h"
 #include "JsonWriter.h"
@@ -38,11 +39,11 @@ const wchar_t* YesNo(bool value) { return value ? L"yes" : L"no"; }
 
 int RunWhere(const Arguments& args)
 {
-    bool json = false;
-    for (const std::wstring& arg : args) {
-        if (arg != L"--json") return UsageError(L"where: unexpected argument '" + arg + L"'");
-        json = true;
-    }
+    CommandOptions options;
+    std::wstring error;
+    if (!ParseCommandOptions(args, false, options, error)) return UsageError(error);
+    if (!options.Operands.empty()) return UsageError(L"where: unexpected argument '" + options.Operands[0] + L"'");
+    const bool json = options.Json;
     const ProductModule module;
     const auto query = module.Export<PFN_APPATLAS_DIAGNOSTIC_TEXT>("AppAtlasDiagnosticText");
     if (query == nullptr) {
