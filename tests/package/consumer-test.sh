@@ -33,6 +33,17 @@ version=$("$wine_run" "$work/install/bin/appatlas-cli.exe" --version | tr -d '\r
 echo "$version"
 case "$version" in "appatlas-cli "[0-9]*.[0-9]*.[0-9]*) ;; *) echo "bad version line"; exit 1 ;; esac
 
+# CPack's zip of the same layout, named after the version and the system.
+case "$APPATLAS_ARCH" in x86) system=win32 ;; *) system=win64 ;; esac
+cpack --config "$product_dir/CPackConfig.cmake" -B "$work/dist" >/dev/null
+zip="$work/dist/appatlas-${version#appatlas-cli }-$system.zip"
+[ -f "$zip" ] || { echo "no package $zip"; ls "$work/dist"; exit 1; }
+listing=$(cmake -E tar tf "$zip")
+for file in bin/appatlas.dll bin/appatlas-cli.exe include/appatlas.h lib/cmake/appatlas/appatlasConfig.cmake; do
+    echo "$listing" | grep -q "/$file\$" || { echo "missing from $zip: $file"; exit 1; }
+done
+echo "$(basename "$zip")"
+
 # The README's host example is this file, word for word.
 sed -n '/^<!-- host.cpp begin -->$/,/^<!-- host.cpp end -->$/p' "$source_dir/README.md" |
     sed '1,2d;$d' | sed '$d' >"$work/readme-host.cpp"
