@@ -25,7 +25,7 @@ wine_run="$source_dir/cmake/wine-run.sh"
 "$wine_run" "$work/install/bin/appatlas-cli.exe" pack "$source_dir/samples/library.xml" "$work/appatlas.dat"
 dat="Z:$(echo "$work/appatlas.dat" | tr / '\\')"
 out=$("$wine_run" "$work/build/host.exe" "$dat" 'C:\windows\system32\notepad.exe' | tr -d '\r')
-echo "$out"
+printf '%s\n' "$out"
 [ "$out" = 'C:\windows\system32\notepad.exe: Notepad (id 1)' ] || { echo "unexpected answer"; exit 1; }
 
 # The tool and the DLL's version resource tell the packaged version.
