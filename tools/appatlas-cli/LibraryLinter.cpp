@@ -183,7 +183,8 @@ private:
             Locate(text.c_str(), i, line, column);
             if (line != lastLine)
                 Add(line, column, "invalid-utf8", false,
-                    L"text is not valid UTF-8: an attribute holding it reads as an empty text");
+                    L"text is not valid UTF-8: the module reads such bytes as replacement characters (Windows XP "
+                    L"drops them), so a text holding them is not what it says");
             lastLine = line;
             ++i;
         }
