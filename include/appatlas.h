@@ -84,13 +84,14 @@ typedef void (__stdcall* PFN_APPATLAS_DESTROY_QUERY)(IProcessLibQuery* query);
  * characters. Returns 1 with the NUL-terminated text in buffer when it
  * fits; 0 with the needed capacity (terminator included) in *size when it
  * does not (buffer may then be null); -1 for an unknown item, a null size
- * or a failure. Asking for the data file path prepares the data directory,
- * as a load from the default location does.
+ * or a failure. Asking changes nothing: the data directory is located as
+ * a load from the default location locates it, but not created.
  */
-#define APPATLAS_DIAG_REGISTRY_KEY 0   /* key below HKEY_LOCAL_MACHINE */
+#define APPATLAS_DIAG_REGISTRY_KEY 0    /* key below HKEY_LOCAL_MACHINE */
 #define APPATLAS_DIAG_PRODUCT_NAME 1
-#define APPATLAS_DIAG_THIRD_NAME 2     /* third branding name */
-#define APPATLAS_DIAG_DATA_FILE_PATH 3 /* where appatlas.dat is loaded from */
+#define APPATLAS_DIAG_THIRD_NAME 2      /* third branding name */
+#define APPATLAS_DIAG_DATA_FILE_PATH 3  /* where appatlas.dat is loaded from */
+#define APPATLAS_DIAG_DATA_DIRECTORY 4  /* the directory that holds it */
 typedef int (__stdcall* PFN_APPATLAS_DIAGNOSTIC_TEXT)(int item, wchar_t* buffer, unsigned int* size);
 
 /*

@@ -55,3 +55,13 @@ status=0
 # Exit status 1 says that at least one path was not identified, as expected
 # here; anything else is a failure of the demo.
 [ "$status" -le 1 ] || exit "$status"
+
+# What runs under Wine at this moment (its services, a command prompt kept
+# busy for the purpose, this tool), each identified through appatlas.dll as a
+# host would.
+"$wine_run" 'C:\windows\system32\cmd.exe' /c 'ping -n 8 127.0.0.1 >nul' </dev/null >/dev/null 2>&1 &
+busy=$!
+sleep 2
+echo "== scan $dat"
+"$wine_run" "$cli" scan --library "$(windows_path "$dat")"
+wait "$busy" || true

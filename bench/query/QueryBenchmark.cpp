@@ -86,7 +86,7 @@ std::wstring CountedRead(const wchar_t*)
 // and its file name, kept when the matcher reads no file fact for them.
 std::vector<std::wstring> DirectorySettledPaths(const ProcessLibData& store, size_t wanted)
 {
-    const FileFactReaders counting = {CountedRead, CountedRead};
+    const FileFactReaders counting = {CountedRead, CountedRead, nullptr};
     std::vector<std::wstring> paths;
     for (const auto& entry : store.ItemsByName) {
         const auto text = store.Paths.find(entry.second.PathIndex);

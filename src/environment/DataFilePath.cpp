@@ -10,13 +10,21 @@ std::wstring ComposeDataFilePath()
     return ComposeDataFilePath(GetBrandingInfo(), ThisModuleHandle());
 }
 
+DataFileLocation LocateDataFile(const BrandingInfo& branding, HMODULE module)
+{
+    DataFileLocation location;
+    location.Located = SUCCEEDED(LocateDataDirectory(branding, module, location.Directory));
+    location.FilePath = location.Directory + L"\\appatlas.dat";
+    return location;
+}
+
 std::wstring ComposeDataFilePath(const BrandingInfo& branding, HMODULE module)
 {
-    std::wstring directory;
-    if (SUCCEEDED(LocateDataDirectory(branding, module, directory))) {
+    const DataFileLocation location = LocateDataFile(branding, module);
+    if (location.Located) {
         // Only a directory made just now gets the access list; one that
         // exists keeps whatever it has.
-        if (CreateDirectoryChain(directory) == 0) ApplyDataDirectoryAcl(directory);
+        if (CreateDirectoryChain(location.Directory) == 0) ApplyDataDirectoryAcl(location.Directory);
     }
-    return directory + L"\\appatlas.dat";
+    return location.FilePath;
 }

@@ -14,3 +14,14 @@ std::wstring ComposeDataFilePath();
 // The same for a given branding and the module whose directory holds the
 // fallback "Data" directory.
 std::wstring ComposeDataFilePath(const BrandingInfo& branding, HMODULE module);
+
+// Where the data file would be, found as ComposeDataFilePath finds it but
+// without creating anything, so that asking changes nothing. Located is
+// false when the module's own file name could not be read; the path is
+// then "\appatlas.dat".
+struct DataFileLocation {
+    bool Located = false;
+    std::wstring Directory;
+    std::wstring FilePath;
+};
+DataFileLocation LocateDataFile(const BrandingInfo& branding, HMODULE module);

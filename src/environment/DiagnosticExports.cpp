@@ -6,6 +6,7 @@
 
 #include "environment/BrandingInfo.h"
 #include "environment/DataFilePath.h"
+#include "environment/ThisModule.h"
 
 #include <string>
 
@@ -17,7 +18,9 @@ bool DiagnosticText(int item, std::wstring& text)
     case APPATLAS_DIAG_REGISTRY_KEY: text = GetBrandingInfo().RegistryKey; return true;
     case APPATLAS_DIAG_PRODUCT_NAME: text = GetBrandingInfo().ProductName; return true;
     case APPATLAS_DIAG_THIRD_NAME: text = GetBrandingInfo().ThirdBrandingName; return true;
-    case APPATLAS_DIAG_DATA_FILE_PATH: text = ComposeDataFilePath(); return true;
+    // A question about the data file must not prepare its directory.
+    case APPATLAS_DIAG_DATA_FILE_PATH: text = LocateDataFile(GetBrandingInfo(), ThisModuleHandle()).FilePath; return true;
+    case APPATLAS_DIAG_DATA_DIRECTORY: text = LocateDataFile(GetBrandingInfo(), ThisModuleHandle()).Directory; return true;
     }
     return false;
 }

@@ -18,6 +18,14 @@ public:
     // against the one-level key.
     bool Matches(const std::wstring& pathText) const;
 
+    // The keys as texts, for showing them: T[n-2], and T[n-3]\T[n-2] (T[1]
+    // when n == 3).
+    std::wstring OneLevel() const { return std::wstring(holder_); }
+    std::wstring TwoLevel() const
+    {
+        return parent_.empty() ? std::wstring(holder_) : std::wstring(parent_) + L'\\' + std::wstring(holder_);
+    }
+
 private:
     std::wstring_view holder_;  // T[n-2], when n >= 3
     std::wstring_view parent_;  // T[n-3], when n >= 4

@@ -7,7 +7,7 @@
 #include "identify/FileCompanyName.h"
 #include "identify/FileSignerName.h"
 
-const FileFactReaders kFileFactReaders = {GetFileCompanyName, GetFileSignerName};
+const FileFactReaders kFileFactReaders = {GetFileCompanyName, GetFileSignerName, nullptr};
 
 namespace {
 
@@ -56,28 +56,49 @@ const ProcessItem* FindProcessItem(const ProcessLibData& store, const std::wstri
     const ProcessLibData::ItemRange candidates = store.ItemsNamed(LowerFileName(path));
     if (candidates.first == candidates.second) return nullptr;
 
+    MatchObserver* const observer = readers.Observer;
     const DirectoryKeys keys(path);
+    if (observer) observer->Keys(keys);
     CandidateSelection byDirectory;
     for (auto it = candidates.first; it != candidates.second; ++it) {
         const ProcessItem& candidate = it->second;
-        if (candidate.PathIndex == -1 || keys.Matches(PathText(store, candidate.PathIndex))) byDirectory.Add(candidate);
+        if (candidate.PathIndex == -1 || keys.Matches(PathText(store, candidate.PathIndex))) {
+            byDirectory.Add(candidate);
+            if (observer) observer->Selected(MatchStage::Directory, candidate);
+        }
     }
+    if (observer) observer->Settled(MatchStage::Directory, byDirectory.IsSettled());
     if (byDirectory.IsSettled()) return &byDirectory.First();
 
-    const int company = FindCompanyNameIndex(store, readers.CompanyName(path.c_str()));
+    const std::wstring companyText = readers.CompanyName(path.c_str());
+    const int company = FindCompanyNameIndex(store, companyText);
+    if (observer) observer->FileText(MatchStage::Company, companyText, company);
     if (company != -1) {
         CandidateSelection byCompany;
-        for (auto it = candidates.first; it != candidates.second; ++it)
-            if (it->second.CompanyNameIndex == company) byCompany.Add(it->second);
+        for (auto it = candidates.first; it != candidates.second; ++it) {
+            if (it->second.CompanyNameIndex != company) continue;
+            byCompany.Add(it->second);
+            if (observer) observer->Selected(MatchStage::Company, it->second);
+        }
+        if (observer) observer->Settled(MatchStage::Company, byCompany.IsSettled());
         if (byCompany.IsSettled()) return &byCompany.First();
     }
 
     // The signer is the strongest fact: its first item answers, whatever
     // the descriptions say.
-    const int signer = FindSignNameIndex(store, readers.SignerName(path.c_str()));
+    const std::wstring signerText = readers.SignerName(path.c_str());
+    const int signer = FindSignNameIndex(store, signerText);
+    if (observer) observer->FileText(MatchStage::Signer, signerText, signer);
     if (signer == -1) return nullptr;
-    for (auto it = candidates.first; it != candidates.second; ++it)
-        if (it->second.SignNameIndex == signer) return &it->second;
+    for (auto it = candidates.first; it != candidates.second; ++it) {
+        if (it->second.SignNameIndex != signer) continue;
+        if (observer) {
+            observer->Selected(MatchStage::Signer, it->second);
+            observer->Settled(MatchStage::Signer, true);
+        }
+        return &it->second;
+    }
+    if (observer) observer->Settled(MatchStage::Signer, false);
     return nullptr;
 }
 

@@ -3,12 +3,32 @@
 
 #include <string>
 
+class DirectoryKeys;
+
+enum class MatchStage { Directory, Company, Signer };
+
+// Watches one match decide, for tools that explain it. Calls come in the
+// matcher's own order: the keys, then per stage the file's text and the id
+// it maps to (company and signer stages), each item selected, and whether
+// the selection settled.
+class MatchObserver {
+public:
+    virtual void Keys(const DirectoryKeys& keys) = 0;
+    virtual void FileText(MatchStage stage, const std::wstring& text, int id) = 0;
+    virtual void Selected(MatchStage stage, const ProcessItem& item) = 0;
+    virtual void Settled(MatchStage stage, bool settled) = 0;
+
+protected:
+    ~MatchObserver() = default;
+};
+
 // Where the matcher learns facts about the file itself. The defaults read the
 // version resource and the signature; tests substitute their own to observe
-// which stages ran.
+// which stages ran. Observer, when set, watches the decision.
 struct FileFactReaders {
     std::wstring (*CompanyName)(const wchar_t* path);
     std::wstring (*SignerName)(const wchar_t* path);
+    MatchObserver* Observer;
 };
 extern const FileFactReaders kFileFactReaders;
 

@@ -2,6 +2,7 @@
 // with no Init call, and what "appatlas-cli where" reports.
 
 #include "FileFixtures.h"
+#include "JsonValue.h"
 #include "HostProcess.h"
 #include "TestRegistryKey.h"
 #include "library/LibraryFileBuilder.h"
@@ -21,6 +22,30 @@ public:
 
 private:
     const wchar_t* name_;
+};
+
+// Wine's per-program Windows version, for as long as the object lives.
+class WindowsVersionFor {
+public:
+    WindowsVersionFor(const std::wstring& program, const wchar_t* version)
+        : path_(L"Software\\Wine\\AppDefaults\\" + program)
+    {
+        if (RegCreateKeyExW(HKEY_CURRENT_USER, path_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_,
+                            nullptr) == ERROR_SUCCESS)
+            RegSetValueExW(key_, L"Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(version),
+                           DWORD((wcslen(version) + 1) * sizeof(wchar_t)));
+    }
+    ~WindowsVersionFor()
+    {
+        if (key_ != nullptr) RegCloseKey(key_);
+        RegDeleteKeyW(HKEY_CURRENT_USER, path_.c_str());
+    }
+    WindowsVersionFor(const WindowsVersionFor&) = delete;
+    WindowsVersionFor& operator=(const WindowsVersionFor&) = delete;
+
+private:
+    std::wstring path_;
+    HKEY key_ = nullptr;
 };
 
 void CopyFromBin(const std::wstring& name, const std::wstring& to)
@@ -70,9 +95,9 @@ protected:
         CopyFromBin(L"appatlas-cli.exe", temp.File(L"appatlas-cli.exe"));
         CopyFromBin(L"appatlas.dll", temp.File(L"appatlas.dll"));
     }
-    ChildResult Where()
+    ChildResult Where(const std::wstring& options = L"")
     {
-        ChildResult result = RunChild(Quote(temp.File(L"appatlas-cli.exe")) + L" where");
+        ChildResult result = RunChild(Quote(temp.File(L"appatlas-cli.exe")) + L" where" + options);
         std::string out;
         for (char c : result.Out)
             if (c != '\r') out += c;
@@ -86,14 +111,51 @@ protected:
 TEST_F(WhereCommand, DefaultsAndTheDataDirectoryBesideTheModule)
 {
     const ChildResult result = Where();
-    const std::wstring data = temp.File(L"Data\\appatlas.dat");
+    const std::wstring data = temp.File(L"Data");
     EXPECT_EQ(0u, result.ExitCode) << result.Err;
     EXPECT_EQ("RegistryKey: HKEY_LOCAL_MACHINE\\SOFTWARE\\Norvane\\Quillo\n"
               "ProductName: Quillo\n"
               "ThirdBrandingName: TrovaRecycle\n"
-              "DataFile: " + std::string(data.begin(), data.end()) + "\n",
+              "DataDirectory: " + std::string(data.begin(), data.end()) + "\n"
+              "DataDirectoryExists: no\n"
+              "DataFile: " + std::string(data.begin(), data.end()) + "\\appatlas.dat\n"
+              "DataFileExists: no\n",
               result.Out);
-    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(temp.File(L"Data").c_str()));
+    // A question changes nothing: the missing directory stays missing.
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(data.c_str()));
+
+    ASSERT_TRUE(CreateDirectoryW(data.c_str(), nullptr));
+    WriteBytes(temp.File(L"Data\\appatlas.dat"), "x");
+    const ChildResult json = Where(L" --json");
+    EXPECT_EQ(0u, json.ExitCode) << json.Err;
+    const JsonValue parsed = JsonValue::Parse(json.Out);
+    EXPECT_EQ(data, parsed["DataDirectory"].Text());
+    EXPECT_TRUE(parsed["DataDirectoryExists"].Boolean());
+    EXPECT_EQ(data + L"\\appatlas.dat", parsed["DataFile"].Text());
+    EXPECT_TRUE(parsed["DataFileExists"].Boolean());
+    EXPECT_EQ(L"Quillo", parsed["ProductName"].Text());
+}
+
+// On a system older than major version 6 a prepared data directory would
+// also receive an access list; asking where it is must not create it there
+// either.
+TEST_F(WhereCommand, CreatesNothingWhereTheModuleSeesWindowsXp)
+{
+    TestRegistryKey key;
+    EnvironmentVariable oemKey(L"BRANDHUB_KEY", key.Name());
+    CopyFromBin(L"oem\\on\\brandhub.dll", temp.File(L"brandhub.dll"));
+    key.SetString(temp.File(L"Deep\\Lib"));
+    // Wine reports Windows XP to executables of this name; a name of this
+    // test's own leaves tools run by other tests alone.
+    WindowsVersionFor xp(L"appatlas-cli-xp.exe", L"winxp");
+    CopyFromBin(L"appatlas-cli.exe", temp.File(L"appatlas-cli-xp.exe"));
+
+    const ChildResult result = RunChild(Quote(temp.File(L"appatlas-cli-xp.exe")) + L" where --json");
+    EXPECT_EQ(0u, result.ExitCode) << result.Err;
+    const JsonValue parsed = JsonValue::Parse(result.Out);
+    EXPECT_EQ(temp.File(L"Deep\\Lib"), parsed["DataDirectory"].Text());
+    EXPECT_FALSE(parsed["DataDirectoryExists"].Boolean());
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(temp.File(L"Deep").c_str()));
 }
 
 TEST_F(WhereCommand, OemBrandingAndItsRegistryValue)
@@ -106,10 +168,11 @@ TEST_F(WhereCommand, OemBrandingAndItsRegistryValue)
     const ChildResult result = Where();
     EXPECT_EQ(0u, result.ExitCode) << result.Err;
     const std::wstring keyPath = key.Path();
-    const std::wstring data = temp.File(L"Lib\\appatlas.dat");
+    const std::wstring data = temp.File(L"Lib");
     EXPECT_EQ("RegistryKey: HKEY_LOCAL_MACHINE\\" + std::string(keyPath.begin(), keyPath.end()) + "\n" +
-                  "ProductName: OemProduct\nThirdBrandingName: OemThird\nDataFile: " +
-                  std::string(data.begin(), data.end()) + "\n",
+                  "ProductName: OemProduct\nThirdBrandingName: OemThird\nDataDirectory: " +
+                  std::string(data.begin(), data.end()) + "\nDataDirectoryExists: no\nDataFile: " +
+                  std::string(data.begin(), data.end()) + "\\appatlas.dat\nDataFileExists: no\n",
               result.Out);
 }
 

@@ -26,7 +26,7 @@ std::wstring FakeSigner(const wchar_t*)
     ++g_facts.signerReads;
     return g_facts.signer;
 }
-const FileFactReaders kFake = {FakeCompany, FakeSigner};
+const FileFactReaders kFake = {FakeCompany, FakeSigner, nullptr};
 
 const char kLibrary[] = R"(<ProcessLib>
   <Paths>

@@ -2,7 +2,9 @@
 
 #include "ChildProcess.h"
 #include "FileFixtures.h"
+#include "JsonValue.h"
 #include "TempDirectory.h"
+#include "identify/FileCompanyName.h"
 #include "library/LibraryFileBuilder.h"
 #include "library/LibraryFileHeader.h"
 
@@ -10,6 +12,8 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
+#include <windows.h>
 
 namespace {
 
@@ -30,7 +34,8 @@ TEST(Cli, UsageErrorsExitWithTwo)
     const std::wstring cases[] = {L"", L"frobnicate", L"pack only-one.xml", L"pack a b c",
                                   L"pack a.xml b.dat --key", L"pack a.xml b.dat --key 256",
                                   L"pack a.xml b.dat --key -1", L"pack a.xml b.dat --compat x",
-                                  L"unpack a.dat", L"inspect", L"inspect a b"};
+                                  L"unpack a.dat", L"inspect", L"inspect a b", L"where x",
+                                  L"apply", L"apply a.upd b.upd"};
     for (const std::wstring& args : cases) {
         const ChildResult r = Cli(args);
         EXPECT_EQ(2u, r.ExitCode) << Widen(r.Err).c_str();
@@ -90,6 +95,15 @@ TEST(Cli, InspectPrintsHeaderAndCounts)
                              "MaxProcessItemId: 100"})
         EXPECT_NE(std::string::npos, r.Out.find(line)) << line << "\n" << r.Out;
 
+    const ChildResult json = Cli(L"inspect --json " + Quote(dat));
+    EXPECT_EQ(0u, json.ExitCode) << json.Err;
+    const JsonValue parsed = JsonValue::Parse(json.Out);
+    EXPECT_EQ(dat, parsed["file"].Text());
+    EXPECT_EQ(L"0x46515752", parsed["header"]["Magic"].Text());
+    EXPECT_EQ(4, parsed["library"]["Items"].Integer());
+    EXPECT_EQ(100, parsed["library"]["MaxProcessItemId"].Integer());
+    EXPECT_FALSE(parsed.Has("error"));
+
     // The sample library loads as well.
     ASSERT_EQ(0u, Cli(L"pack " + Quote(SampleLibrary()) + L" " + Quote(dat)).ExitCode);
     EXPECT_EQ(0u, Cli(L"inspect " + Quote(dat)).ExitCode);
@@ -129,10 +143,83 @@ TEST(Cli, FailuresNameTheFileAndTheReason)
         EXPECT_NE(std::string::npos, r.Err.find(c.reason)) << c.reason << ": " << r.Err;
     }
 
+    const ChildResult json = Cli(L"inspect --json " + Quote(bad));
+    EXPECT_EQ(1u, json.ExitCode);
+    EXPECT_NE(std::wstring::npos, JsonValue::Parse(json.Out)["error"].Text().find(L"Paths")) << json.Out;
+
     WriteBytes(bad, ReadBytes(bad).substr(0, 90));
     const ChildResult truncated = Cli(L"inspect " + Quote(bad));
     EXPECT_EQ(1u, truncated.ExitCode);
     EXPECT_NE(std::string::npos, truncated.Err.find("FileSize")) << truncated.Err;
+}
+
+} // namespace
+
+namespace {
+
+TEST(CliLint, SampleIsCleanAndABrokenLibraryIsReportedAsTextAndJson)
+{
+    const ChildResult sample = Cli(L"lint " + Quote(SampleLibrary()));
+    EXPECT_EQ(0u, sample.ExitCode) << sample.Out;
+    EXPECT_NE(std::string::npos, sample.Out.find("0 errors, 0 warnings")) << sample.Out;
+
+    TempDirectory temp;
+    const std::wstring xml = temp.File(L"broken.xml");
+    const std::wstring dat = temp.File(L"broken.dat");
+    WriteBytes(xml, "<ProcessLib>\r\n<Paths><p id='1' value='App\\'/></Paths>\r\n"
+                    "<CompanyNames><c id='1' Value='A'/></CompanyNames>\r\n"
+                    "<SignNames><s id='1' Value='S'/><s id='1' Value='T'/></SignNames>\r\n"
+                    "<Processes><g Name='a.exe'><i id='1' PathIndex='1' CanClose='1'/></g></Processes>\r\n"
+                    "</ProcessLib>");
+    ASSERT_EQ(0u, Cli(L"pack " + Quote(xml) + L" " + Quote(dat)).ExitCode);
+
+    const ChildResult text = Cli(L"lint " + Quote(xml));
+    EXPECT_EQ(1u, text.ExitCode);
+    const std::string name(xml.begin(), xml.end());
+    EXPECT_NE(std::string::npos, text.Out.find(name + ":2:8: warning: [path-never-matches]")) << text.Out;
+    EXPECT_NE(std::string::npos, text.Out.find(name + ":4:33: error: [duplicate-signer-id]")) << text.Out;
+
+    // A data file is linted through its document.
+    const ChildResult json = Cli(L"lint --json " + Quote(dat));
+    EXPECT_EQ(1u, json.ExitCode);
+    const JsonValue parsed = JsonValue::Parse(json.Out);
+    ASSERT_EQ(2u, parsed["findings"].Items().size()) << json.Out;
+    EXPECT_EQ(L"duplicate-signer-id", parsed["findings"][1]["rule"].Text());
+    EXPECT_EQ(L"error", parsed["findings"][1]["severity"].Text());
+    EXPECT_EQ(4, parsed["findings"][1]["line"].Integer());
+    EXPECT_EQ(1, parsed["errors"].Integer());
+    EXPECT_EQ(1, parsed["warnings"].Integer());
+
+    EXPECT_EQ(2u, Cli(L"lint").ExitCode);
+    EXPECT_EQ(2u, Cli(L"lint a.xml b.xml").ExitCode);
+    EXPECT_EQ(1u, Cli(L"lint " + Quote(temp.File(L"missing.xml"))).ExitCode);
+}
+
+} // namespace
+
+namespace {
+
+// The version is written once; the tool prints it and the DLL's version
+// resource carries it.
+TEST(CliVersion, TheToolAndTheDllsVersionResourceAgree)
+{
+    const ChildResult r = Cli(L"--version");
+    ASSERT_EQ(0u, r.ExitCode);
+    ASSERT_EQ(0u, r.Out.find("appatlas-cli ")) << r.Out;
+    std::string version = r.Out.substr(13);
+    while (!version.empty() && (version.back() == '\n' || version.back() == '\r')) version.pop_back();
+
+    const std::wstring dll = TestBinaryDirectory() + L"\\appatlas.dll";
+    DWORD handle = 0;
+    std::vector<char> block(GetFileVersionInfoSizeW(dll.c_str(), &handle));
+    ASSERT_FALSE(block.empty());
+    ASSERT_TRUE(GetFileVersionInfoW(dll.c_str(), 0, DWORD(block.size()), block.data()));
+    wchar_t* text = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueW(block.data(), L"\\StringFileInfo\\040904B0\\ProductVersion",
+                               reinterpret_cast<void**>(&text), &length));
+    EXPECT_EQ(Widen(version), std::wstring(text));
+    EXPECT_EQ(L"AppAtlas Project", GetFileCompanyName(dll.c_str()));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "ChildProcess.h"
 #include "FileFixtures.h"
+#include "JsonValue.h"
 #include "TempDirectory.h"
 #include "UpdateFixtures.h"
 
@@ -41,6 +42,13 @@ TEST(CliUpdate, DiffThenApplyReplacesTheDataFileAndAWrongSourceIsRefused)
     EXPECT_EQ(1u, again.ExitCode);
     EXPECT_NE(std::string::npos, again.Err.find("0x8007000B")) << again.Err;
     EXPECT_EQ(newFile, ReadBytes(data + L"\\appatlas.dat"));
+
+    const ChildResult json = RunChild(cli + L" apply --json " + update);
+    EXPECT_EQ(1u, json.ExitCode);
+    const JsonValue parsed = JsonValue::Parse(json.Out);
+    EXPECT_EQ(L"0x8007000B", parsed["result"].Text());
+    EXPECT_FALSE(parsed["applied"].Boolean());
+    EXPECT_EQ(temp.File(L"appatlas_2.upd"), parsed["update"].Text());
 
     EXPECT_EQ(2u, RunChild(cli + L" diff " + update).ExitCode);
 }

@@ -1,6 +1,9 @@
+#include "CommandOptions.h"
 #include "Commands.h"
 #include "Console.h"
 #include "FileBytes.h"
+#include "JsonWriter.h"
+#include "ProductModule.h"
 
 #include <appatlas.h>
 
@@ -9,35 +12,6 @@
 #include <cstdio>
 
 namespace {
-
-// appatlas.dll beside this tool, loaded as any updater loads it.
-class UpdateModule {
-public:
-    UpdateModule()
-    {
-        wchar_t self[MAX_PATH] = {};
-        const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);
-        path_.assign(self, length);
-        path_ = path_.substr(0, path_.find_last_of(L"\\/") + 1) + L"appatlas.dll";
-        module_ = LoadLibraryW(path_.c_str());
-        if (module_ != nullptr)
-            create = reinterpret_cast<PFN_APPATLAS_CREATE_UPDATE_HELPER>(
-                reinterpret_cast<void*>(GetProcAddress(module_, "CreateUpdateHelper")));
-    }
-    ~UpdateModule()
-    {
-        if (module_ != nullptr) FreeLibrary(module_);
-    }
-    UpdateModule(const UpdateModule&) = delete;
-    UpdateModule& operator=(const UpdateModule&) = delete;
-
-    const std::wstring& Path() const { return path_; }
-    PFN_APPATLAS_CREATE_UPDATE_HELPER create = nullptr;
-
-private:
-    std::wstring path_;
-    HMODULE module_ = nullptr;
-};
 
 // Holds the one reference the factory hands out.
 class HelperReference {
@@ -80,23 +54,39 @@ std::wstring Meaning(HRESULT code)
 
 int RunApply(const Arguments& args)
 {
-    if (args.size() != 1) return UsageError(L"apply needs UPDATE.upd");
-    UpdateModule module;
-    if (module.create == nullptr) {
+    CommandOptions options;
+    std::wstring error;
+    if (!ParseCommandOptions(args, false, options, error)) return UsageError(error);
+    if (options.Operands.size() != 1) return UsageError(L"apply needs one UPDATE.upd");
+    const std::wstring& update = options.Operands[0];
+    const bool json = options.Json;
+    const ProductModule module;
+    const auto create = module.Export<PFN_APPATLAS_CREATE_UPDATE_HELPER>("CreateUpdateHelper");
+    if (create == nullptr) {
         Err(L"appatlas-cli: cannot load CreateUpdateHelper from " + module.Path() + L"\n");
         return kExitFailure;
     }
     IUpdateHelper* raw = nullptr;
-    const HRESULT created = module.create(&IID_IUpdateHelper, reinterpret_cast<void**>(&raw));
+    const HRESULT created = create(&IID_IUpdateHelper, reinterpret_cast<void**>(&raw));
     if (created != S_OK) {
         Err(L"appatlas-cli: CreateUpdateHelper: " + Hex(created) + L"\n");
         return kExitFailure;
     }
     HelperReference helper(raw);
-    const HRESULT result = helper->ApplyUpdate(args[0].c_str());
+    const HRESULT result = helper->ApplyUpdate(update.c_str());
+    if (json) {
+        JsonWriter out;
+        PrintJson(out.BeginObject()
+                      .Member("update", update)
+                      .Member("result", Hex(result))
+                      .Member("applied", result == S_OK)
+                      .Member("meaning", Meaning(result))
+                      .EndObject());
+        return result == S_OK ? kExitOk : kExitFailure;
+    }
     const std::wstring line = Hex(result) + L" " + Meaning(result) + L"\n";
     if (result != S_OK) {
-        Err(L"appatlas-cli: " + args[0] + L": " + line);
+        Err(L"appatlas-cli: " + update + L": " + line);
         return kExitFailure;
     }
     Out(line);

@@ -17,6 +17,15 @@ int RunQuery(const Arguments& args);
 int RunWhere(const Arguments& args);
 int RunDiff(const Arguments& args);
 int RunApply(const Arguments& args);
+int RunLint(const Arguments& args);
+int RunExplain(const Arguments& args);
+int RunScan(const Arguments& args);
 
 // Prints the usage text to stderr and returns kExitUsage.
 int UsageError(const std::wstring& message);
+
+class JsonWriter;
+struct ProcessLibInfo;
+// The members "found" and, for a record, its fields by their names: what
+// query and scan print for one answer of the module.
+void WriteRecordMembers(JsonWriter& json, const ProcessLibInfo* info);

@@ -1,10 +1,14 @@
+#include "CommandOptions.h"
 #include "Commands.h"
 #include "Console.h"
+#include "JsonWriter.h"
 
 #include "library/LibraryFile.h"
 #include "library/ProcessLibData.h"
 
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -15,67 +19,109 @@ std::wstring Hex(unsigned value)
     return text;
 }
 
-void Line(const wchar_t* name, const std::wstring& value)
+// What inspect found, in the order it found it; error is empty on success.
+struct Inspection {
+    std::vector<std::pair<const char*, std::wstring>> header;
+    std::vector<std::pair<const char*, long long>> library;
+    std::wstring error;
+};
+
+std::wstring Wide(const char* text) { return std::wstring(text, text + strlen(text)); }
+
+int Report(const std::wstring& input, const Inspection& result, bool json)
 {
-    Out(std::wstring(name) + L": " + value + L"\n");
+    if (json) {
+        JsonWriter out;
+        out.BeginObject().Member("file", input);
+        if (!result.header.empty()) {
+            out.Key("header").BeginObject();
+            for (const auto& field : result.header) out.Member(field.first, field.second);
+            out.EndObject();
+        }
+        if (!result.library.empty()) {
+            out.Key("library").BeginObject();
+            for (const auto& field : result.library) out.Member(field.first, field.second);
+            out.EndObject();
+        }
+        if (!result.error.empty()) out.Member("error", result.error);
+        PrintJson(out.EndObject());
+    } else {
+        for (const auto& field : result.header) Out(Wide(field.first) + L": " + field.second + L"\n");
+        for (const auto& field : result.library)
+            Out(Wide(field.first) + L": " + std::to_wstring(field.second) + L"\n");
+    }
+    if (result.error.empty()) return kExitOk;
+    Err(L"appatlas-cli: " + input + L": " + result.error + L"\n");
+    return kExitFailure;
 }
 
-} // namespace
-
-int RunInspect(const Arguments& args)
+Inspection Inspect(const std::wstring& input)
 {
-    if (args.size() != 1) return UsageError(L"inspect needs IN.dat");
-    const std::wstring& input = args[0];
-
+    Inspection result;
     LibraryFileHeader header;
     const HeaderVerdict verdict = InspectLibraryFileHeader(input, header);
     if (verdict == HeaderVerdict::CannotOpen || verdict == HeaderVerdict::TooSmall ||
         verdict == HeaderVerdict::ShortHeaderRead) {
-        Err(L"appatlas-cli: " + input + L": " + DescribeHeaderVerdict(verdict) + L"\n");
-        return kExitFailure;
+        result.error = DescribeHeaderVerdict(verdict);
+        return result;
     }
-
-    Line(L"Magic", Hex(header.Magic));
-    Line(L"CompatLevel", std::to_wstring(header.CompatLevel));
-    Line(L"FileSize", std::to_wstring(header.FileSize));
-    Line(L"DataOffset", std::to_wstring(header.DataOffset));
-    Line(L"DataLength", std::to_wstring(header.DataLength));
-    Line(L"ScrambleMethod", std::to_wstring(header.ScrambleMethod));
-    Line(L"ScrambleKey", Hex(header.ScrambleKey));
-
+    result.header = {
+        {"Magic", Hex(header.Magic)},
+        {"CompatLevel", std::to_wstring(header.CompatLevel)},
+        {"FileSize", std::to_wstring(header.FileSize)},
+        {"DataOffset", std::to_wstring(header.DataOffset)},
+        {"DataLength", std::to_wstring(header.DataLength)},
+        {"ScrambleMethod", std::to_wstring(header.ScrambleMethod)},
+        {"ScrambleKey", Hex(header.ScrambleKey)},
+    };
     if (verdict != HeaderVerdict::Valid) {
-        Err(L"appatlas-cli: " + input + L": " + DescribeHeaderVerdict(verdict) + L"\n");
-        return kExitFailure;
+        result.error = DescribeHeaderVerdict(verdict);
+        return result;
     }
     if (header.CompatLevel > kMaxCompatLevel) {
-        Err(L"appatlas-cli: " + input + L": CompatLevel " + std::to_wstring(header.CompatLevel) +
-            L" is newer than this module loads (at most " + std::to_wstring(kMaxCompatLevel) + L")\n");
-        return kExitFailure;
+        result.error = L"CompatLevel " + std::to_wstring(header.CompatLevel) +
+                       L" is newer than this module loads (at most " + std::to_wstring(kMaxCompatLevel) + L")";
+        return result;
     }
     VqDatLibContent content;
     if (!ReadLibraryFile(input, content)) {
-        Err(L"appatlas-cli: " + input + L": payload cannot be read (ScrambleMethod " +
-            std::to_wstring(header.ScrambleMethod) + L" is not 1)\n");
-        return kExitFailure;
+        result.error = L"payload cannot be read (ScrambleMethod " + std::to_wstring(header.ScrambleMethod) +
+                       L" is not 1)";
+        return result;
     }
     ProcessLibData store;
     if (!store.LoadFromText(content.Text.get(), content.TextLength)) {
-        Err(L"appatlas-cli: " + input + L": library does not load: " + store.LoadFailure() + L"\n");
-        return kExitFailure;
+        result.error = L"library does not load: " + store.LoadFailure();
+        return result;
     }
 
     size_t groups = 0;
     for (auto it = store.ItemsByName.begin(); it != store.ItemsByName.end();
          it = store.ItemsByName.upper_bound(it->first))
         ++groups;
-    Line(L"Paths", std::to_wstring(store.Paths.size()));
-    Line(L"CompanyNames", std::to_wstring(store.CompanyNames.size()));
-    Line(L"SignNames", std::to_wstring(store.SignNames.size()));
-    Line(L"Groups", std::to_wstring(groups));
-    Line(L"Items", std::to_wstring(store.ItemsByName.size()));
-    Line(L"MaxPathId", std::to_wstring(store.MaxPathId));
-    Line(L"MaxCompanyNameId", std::to_wstring(store.MaxCompanyNameId));
-    Line(L"MaxSignNameId", std::to_wstring(store.MaxSignNameId));
-    Line(L"MaxProcessItemId", std::to_wstring(store.MaxProcessItemId));
-    return kExitOk;
+    result.library = {
+        {"Paths", (long long)store.Paths.size()},
+        {"CompanyNames", (long long)store.CompanyNames.size()},
+        {"SignNames", (long long)store.SignNames.size()},
+        {"Groups", (long long)groups},
+        {"Items", (long long)store.ItemsByName.size()},
+        {"MaxPathId", store.MaxPathId},
+        {"MaxCompanyNameId", store.MaxCompanyNameId},
+        {"MaxSignNameId", store.MaxSignNameId},
+        {"MaxProcessItemId", store.MaxProcessItemId},
+    };
+    return result;
+}
+
+} // namespace
+
+int RunInspect(const Arguments& args)
+{
+    CommandOptions options;
+    std::wstring error;
+    if (!ParseCommandOptions(args, false, options, error)) return UsageError(error);
+    if (options.Operands.size() != 1) return UsageError(L"inspect needs one IN.dat");
+    const std::wstring& input = options.Operands[0];
+    const bool json = options.Json;
+    return Report(input, Inspect(input), json);
 }

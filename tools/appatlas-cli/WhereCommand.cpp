@@ -1,33 +1,15 @@
+#include "CommandOptions.h"
 #include "Commands.h"
 #include "Console.h"
-
-#include <appatlas.h>
-
-#include "environment/PathUtils.h"
+#include "JsonWriter.h"
+#include "ProductModule.h"
 
 #include <windows.h>
 
+#include <cstring>
 #include <vector>
 
 namespace {
-
-// appatlas.dll beside the tool, loaded as a host loads it, so that the OEM
-// DLL and the fallback data directory are found where the module finds
-// them.
-class ProductModule {
-public:
-    explicit ProductModule(const std::wstring& path) : handle_(LoadLibraryW(path.c_str())) {}
-    ~ProductModule()
-    {
-        if (handle_ != nullptr) FreeLibrary(handle_);
-    }
-    ProductModule(const ProductModule&) = delete;
-    ProductModule& operator=(const ProductModule&) = delete;
-    HMODULE Get() const { return handle_; }
-
-private:
-    HMODULE handle_;
-};
 
 bool Text(PFN_APPATLAS_DIAGNOSTIC_TEXT query, int item, std::wstring& text)
 {
@@ -39,39 +21,73 @@ bool Text(PFN_APPATLAS_DIAGNOSTIC_TEXT query, int item, std::wstring& text)
     return true;
 }
 
+bool IsDirectory(const std::wstring& path)
+{
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool IsFile(const std::wstring& path)
+{
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+const wchar_t* YesNo(bool value) { return value ? L"yes" : L"no"; }
+
 } // namespace
 
 int RunWhere(const Arguments& args)
 {
-    if (!args.empty()) return UsageError(L"where takes no arguments");
-    const std::wstring path = GetHostExeDirectory() + L"\\appatlas.dll";
-    ProductModule module(path);
-    PFN_APPATLAS_DIAGNOSTIC_TEXT query =
-        module.Get() == nullptr ? nullptr
-                                : reinterpret_cast<PFN_APPATLAS_DIAGNOSTIC_TEXT>(reinterpret_cast<void*>(
-                                      GetProcAddress(module.Get(), "AppAtlasDiagnosticText")));
+    CommandOptions options;
+    std::wstring error;
+    if (!ParseCommandOptions(args, false, options, error)) return UsageError(error);
+    if (!options.Operands.empty()) return UsageError(L"where: unexpected argument '" + options.Operands[0] + L"'");
+    const bool json = options.Json;
+    const ProductModule module;
+    const auto query = module.Export<PFN_APPATLAS_DIAGNOSTIC_TEXT>("AppAtlasDiagnosticText");
     if (query == nullptr) {
-        Err(L"appatlas-cli: cannot load " + path + L" with its diagnostic export\n");
+        Err(L"appatlas-cli: cannot load " + module.Path() + L" with its diagnostic export\n");
         return kExitFailure;
     }
 
     const struct {
         int item;
-        const wchar_t* name;
-        const wchar_t* prefix;
-    } lines[] = {
-        {APPATLAS_DIAG_REGISTRY_KEY, L"RegistryKey", L"HKEY_LOCAL_MACHINE\\"},
-        {APPATLAS_DIAG_PRODUCT_NAME, L"ProductName", L""},
-        {APPATLAS_DIAG_THIRD_NAME, L"ThirdBrandingName", L""},
-        {APPATLAS_DIAG_DATA_FILE_PATH, L"DataFile", L""},
+        const char* name;
+    } items[] = {
+        {APPATLAS_DIAG_REGISTRY_KEY, "RegistryKey"},
+        {APPATLAS_DIAG_PRODUCT_NAME, "ProductName"},
+        {APPATLAS_DIAG_THIRD_NAME, "ThirdBrandingName"},
+        {APPATLAS_DIAG_DATA_DIRECTORY, "DataDirectory"},
+        {APPATLAS_DIAG_DATA_FILE_PATH, "DataFile"},
     };
-    for (const auto& line : lines) {
-        std::wstring text;
-        if (!Text(query, line.item, text)) {
-            Err(std::wstring(L"appatlas-cli: the module gave no ") + line.name + L"\n");
+    std::wstring texts[5];
+    for (int i = 0; i < 5; ++i) {
+        if (!Text(query, items[i].item, texts[i])) {
+            Err(L"appatlas-cli: the module gave no " + std::wstring(items[i].name, items[i].name + strlen(items[i].name)) +
+                L"\n");
             return kExitFailure;
         }
-        Out(std::wstring(line.name) + L": " + line.prefix + text + L"\n");
     }
+    texts[0] = L"HKEY_LOCAL_MACHINE\\" + texts[0];
+    // An empty directory (the module's own name unreadable) exists nowhere.
+    const bool directoryExists = !texts[3].empty() && IsDirectory(texts[3]);
+    const bool fileExists = IsFile(texts[4]);
+
+    if (json) {
+        JsonWriter out;
+        out.BeginObject();
+        for (int i = 0; i < 5; ++i) {
+            out.Member(items[i].name, texts[i]);
+            if (i == 3) out.Member("DataDirectoryExists", directoryExists);
+        }
+        PrintJson(out.Member("DataFileExists", fileExists).EndObject());
+        return kExitOk;
+    }
+    for (int i = 0; i < 5; ++i) {
+        Out(std::wstring(items[i].name, items[i].name + strlen(items[i].name)) + L": " + texts[i] + L"\n");
+        if (i == 3) Out(std::wstring(L"DataDirectoryExists: ") + YesNo(directoryExists) + L"\n");
+    }
+    Out(std::wstring(L"DataFileExists: ") + YesNo(fileExists) + L"\n");
     return kExitOk;
 }

@@ -1,0 +1,95 @@
+// explain and the DLL side by side: over many paths, the answer explain
+// shows is the answer appatlas.dll gives for the same path and library.
+
+#include "ChildProcess.h"
+#include "FileFixtures.h"
+#include "JsonValue.h"
+#include "TempDirectory.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <set>
+#include <sstream>
+
+namespace {
+
+ChildResult Cli(const std::wstring& arguments)
+{
+    return RunChild(Quote(TestBinaryDirectory() + L"\\appatlas-cli.exe") + L" " + arguments);
+}
+
+TEST(CliExplain, AnswersAsTheModuleDoesOverManyPaths)
+{
+    TempDirectory temp;
+    const std::wstring dat = temp.File(L"appatlas.dat");
+    ASSERT_EQ(0u, Cli(L"pack " + Quote(std::wstring(L"Z:") + APPATLAS_SAMPLE_LIBRARY) + L" " + Quote(dat)).ExitCode);
+    // A signed installer, decided by its signer.
+    ASSERT_TRUE(CreateDirectoryW(temp.File(L"signed").c_str(), nullptr));
+    ASSERT_TRUE(CopyFileW((std::wstring(L"Z:") + APPATLAS_SIGNED_FIXTURE).c_str(),
+                          temp.File(L"signed\\setup.exe").c_str(), FALSE));
+
+    std::vector<std::wstring> paths = {
+        L"C:\\windows\\regedit.exe", L"C:\\windows\\system32\\notepad.exe", L"C:\\windows\\notepad.exe",
+        L"C:\\windows\\system32\\cmd.exe", temp.File(L"signed\\setup.exe"), L"C:\\x.exe", L"notepad.exe",
+        L"C:/Windows/notepad.exe", L"\\\\server\\share\\Windows\\notepad.exe"};
+    const wchar_t* names[] = {L"NOTEPAD.EXE", L"cmd.exe", L"lumen.exe", L"setup.exe", L"bwplayer.exe",
+                              L"corvid.exe", L"unknown.exe"};
+    const wchar_t* directories[] = {L"C:\\Windows\\", L"D:\\ windows \\\\system32\\",
+                                    L"C:\\Program Files\\Lumen Editor\\", L"D:\\Apps\\Lumen Editor\\",
+                                    L"C:\\Users\\me\\Downloads\\", L"E:\\Brightwave\\Player\\",
+                                    L"C:\\Program Files\\Corvid Tools\\", L"C:\\"};
+    for (const wchar_t* directory : directories)
+        for (const wchar_t* name : names) paths.push_back(std::wstring(directory) + name);
+
+    std::wstring arguments = L" --json --library " + Quote(dat);
+    for (const std::wstring& path : paths) arguments += L" " + Quote(path);
+    const ChildResult explained = Cli(L"explain" + arguments);
+    ASSERT_EQ(0u, explained.ExitCode) << explained.Err;
+    const ChildResult queried = Cli(L"query" + arguments);
+    ASSERT_LE(queried.ExitCode, 1u) << queried.Err;
+
+    const JsonValue explanation = JsonValue::Parse(explained.Out);
+    ASSERT_EQ(paths.size(), explanation["paths"].Items().size());
+    std::istringstream lines(queried.Out);
+    std::string line;
+    size_t found = 0;
+    std::set<std::wstring> stages;
+    for (size_t i = 0; i < paths.size(); ++i) {
+        ASSERT_TRUE(std::getline(lines, line)) << i;
+        const JsonValue module = JsonValue::Parse(line);
+        const JsonValue& ours = explanation["paths"][i];
+        ASSERT_EQ(paths[i], ours["path"].Text());
+        ASSERT_EQ(paths[i], module["path"].Text());
+        EXPECT_EQ(module["found"].Boolean(), ours["found"].Boolean()) << i;
+        if (!module["found"].Boolean()) continue;
+        ++found;
+        EXPECT_EQ(module["Id"].Integer(), ours["Id"].Integer()) << i;
+        const auto& ran = ours["stages"].Items();
+        ASSERT_FALSE(ran.empty());
+        EXPECT_TRUE(ran.back()["settled"].Boolean());
+        stages.insert(ran.back()["stage"].Text());
+    }
+    // The paths reach answers in every stage, and some are not found.
+    EXPECT_GT(found, 10u);
+    EXPECT_LT(found, paths.size());
+    EXPECT_EQ((std::set<std::wstring>{L"directory", L"company", L"signer"}), stages);
+}
+
+TEST(CliExplain, TextShowsKeysStagesAndTheAnswer)
+{
+    TempDirectory temp;
+    const std::wstring dat = temp.File(L"appatlas.dat");
+    ASSERT_EQ(0u, Cli(L"pack " + Quote(std::wstring(L"Z:") + APPATLAS_SAMPLE_LIBRARY) + L" " + Quote(dat)).ExitCode);
+    const ChildResult r = Cli(L"explain --library " + Quote(dat) + L" C:\\windows\\regedit.exe");
+    EXPECT_EQ(0u, r.ExitCode) << r.Err;
+    for (const char* text : {"file name: regedit.exe", "candidates: 2", "directory keys: one level \"windows\"",
+                             "directory stage: selected [], not settled",
+                             "company stage: file text \"", "answer: id 3 \"Registry Editor\""})
+        EXPECT_NE(std::string::npos, r.Out.find(text)) << text << "\n" << r.Out;
+
+    EXPECT_EQ(2u, Cli(L"explain").ExitCode);
+    EXPECT_EQ(1u, Cli(L"explain --library " + Quote(temp.File(L"none.dat")) + L" C:\\x.exe").ExitCode);
+}
+
+} // namespace

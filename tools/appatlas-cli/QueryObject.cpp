@@ -1,0 +1,33 @@
+#include "QueryObject.h"
+
+QueryObject::QueryObject(const ProductModule& module)
+{
+    const auto create = module.Export<PFN_APPATLAS_CREATE_QUERY>("a");
+    destroy_ = module.Export<PFN_APPATLAS_DESTROY_QUERY>("b");
+    if (!module.Loaded()) {
+        error_ = L"cannot load " + module.Path();
+    } else if (create == nullptr || destroy_ == nullptr) {
+        error_ = module.Path() + L" does not export a and b";
+    } else {
+        query_ = create(APPATLAS_QUERY_VERSION);
+        if (query_ == nullptr) error_ = L"appatlas.dll gave no query object";
+    }
+}
+
+QueryObject::~QueryObject()
+{
+    if (query_ != nullptr) destroy_(query_);
+}
+
+bool OpenQuery(const QueryObject& query, const std::wstring& library, std::wstring& error)
+{
+    if (!query.Error().empty()) {
+        error = query.Error();
+        return false;
+    }
+    if (query->Init(library.empty() ? nullptr : library.c_str()) == 0) {
+        error = (library.empty() ? std::wstring(L"the installed library") : library) + L": library does not load";
+        return false;
+    }
+    return true;
+}
