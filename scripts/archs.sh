@@ -95,3 +95,9 @@ appatlas_on_each_arch() {
         [ "$_aa_status" -eq 0 ] || return "$_aa_status"
     done
 }
+
+# appatlas_windows_path PATH: the Windows name Wine gives a Unix path (the
+# Unix file system is drive Z:).
+appatlas_windows_path() {
+    printf 'Z:%s' "$1" | tr / '\\'
+}

@@ -40,17 +40,15 @@ fixtures="$build/$arch/tests/tests/identify/fixtures"
 mkdir -p "$demo/signed" "$demo/tampered"
 cp "$fixtures/signed.exe" "$demo/signed/setup.exe"
 cp "$fixtures/tampered.exe" "$demo/tampered/setup.exe"
-# Wine shows the Unix file system as drive Z:.
-windows_path() { printf 'Z:%s' "$1" | tr / '\\'; }
 
 echo "== query $dat"
 status=0
-"$wine_run" "$cli" query --library "$(windows_path "$dat")" \
+"$wine_run" "$cli" query --library "$(appatlas_windows_path "$dat")" \
     'C:\windows\system32\notepad.exe' \
     'C:\windows\regedit.exe' \
     'C:\windows\system32\cmd.exe' \
-    "$(windows_path "$demo/signed/setup.exe")" \
-    "$(windows_path "$demo/tampered/setup.exe")" \
+    "$(appatlas_windows_path "$demo/signed/setup.exe")" \
+    "$(appatlas_windows_path "$demo/tampered/setup.exe")" \
     'C:\windows\system32\no-such-tool.exe' || status=$?
 # Exit status 1 says that at least one path was not identified, as expected
 # here; anything else is a failure of the demo.
@@ -63,5 +61,5 @@ status=0
 busy=$!
 sleep 2
 echo "== scan $dat"
-"$wine_run" "$cli" scan --library "$(windows_path "$dat")"
+"$wine_run" "$cli" scan --library "$(appatlas_windows_path "$dat")"
 wait "$busy" || true

@@ -23,7 +23,8 @@ cmake --build "$work/build" >/dev/null
 
 wine_run="$source_dir/cmake/wine-run.sh"
 "$wine_run" "$work/install/bin/appatlas-cli.exe" pack "$source_dir/samples/library.xml" "$work/appatlas.dat"
-dat="Z:$(echo "$work/appatlas.dat" | tr / '\\')"
+. "$source_dir/scripts/archs.sh"
+dat=$(appatlas_windows_path "$work/appatlas.dat")
 out=$("$wine_run" "$work/build/host.exe" "$dat" 'C:\windows\system32\notepad.exe' | tr -d '\r')
 printf '%s\n' "$out"
 [ "$out" = 'C:\windows\system32\notepad.exe: Notepad (id 1)' ] || { echo "unexpected answer"; exit 1; }

@@ -1,0 +1,44 @@
+#!/bin/sh
+# Builds everything and prints one benchmark's tables. The module's
+# benchmarks run under Wine on each architecture that runs here, under a
+# heading that names it; the codec's runs natively.
+#   load     Init against TinyXML's own parse, time and memory
+#   query    query rates per deciding stage
+#   apply    ApplyDeltaToFile against xdelta3 -d on the same deltas
+#   hostile  stack per nesting level, worst-case documents, the update check
+#   vcdiff   our encoder and decoder against xdelta3
+# Usage: bench/run.sh BENCHMARK [WORKDIR]   (default /tmp/appatlas-bench-BENCHMARK)
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/.." && pwd)
+build=${APPATLAS_BUILD_DIR:-$root/build}
+. "$root/scripts/archs.sh"
+
+bench=${1:-}
+case "$bench" in
+    load|query|apply|hostile|vcdiff) ;;
+    *) sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//' >&2
+       exit 2 ;;
+esac
+work=${2:-/tmp/appatlas-bench-$bench}
+mkdir -p "$work"
+
+echo "== Architectures"
+appatlas_detect_archs
+"$root/scripts/build.sh" $APPATLAS_RUN_ARCHS
+
+wine_run="$root/cmake/wine-run.sh"
+load() { "$wine_run" "$APPATLAS_BIN/appatlas-bench-load.exe"; }
+# The signer rows use the signed fixture of the architecture's tests tree.
+query() {
+    "$wine_run" "$APPATLAS_BIN/appatlas-bench-query.exe" \
+        "$(appatlas_windows_path "$build/$APPATLAS_ARCH/tests/tests/identify/fixtures/signed.exe")"
+}
+apply() { python3 "$here/update/bench.py" "$APPATLAS_BIN/appatlas-bench-apply.exe" "$work" "$wine_run"; }
+hostile() { "$wine_run" "$APPATLAS_BIN/appatlas-bench-hostile.exe"; }
+
+if [ "$bench" = vcdiff ]; then
+    echo "== native ($(uname -m) Linux, host compiler)"
+    exec python3 "$here/vcdiff/bench.py" "$build/native/bench/vcdiff/vcdiff-bench" "$work"
+fi
+appatlas_on_each_arch "$bench"
