@@ -1,22 +1,6 @@
 #pragma once
-#include <windows.h>
+#include "platform/UniqueResource.h"
 
-// Owns memory the system allocated with LocalAlloc for the caller (security
-// descriptors, for one) and frees it on every exit path.
-class UniqueLocalMemory {
-public:
-    UniqueLocalMemory() = default;
-    ~UniqueLocalMemory()
-    {
-        if (memory_ != nullptr) LocalFree(memory_);
-    }
-    UniqueLocalMemory(const UniqueLocalMemory&) = delete;
-    UniqueLocalMemory& operator=(const UniqueLocalMemory&) = delete;
-
-    void* Get() const { return memory_; }
-    // For out-parameters of type PSECURITY_DESCRIPTOR and the like.
-    void** Receive() { return &memory_; }
-
-private:
-    void* memory_ = nullptr;
-};
+// Owns memory the system allocated with LocalAlloc for the caller and frees
+// it on every exit path.
+using UniqueLocalMemory = UniqueResource<LocalMemoryTraits>;
