@@ -7,6 +7,7 @@
 #include "environment/BrandingInfo.h"
 #include "environment/DataFilePath.h"
 #include "environment/ThisModule.h"
+#include "platform/Boundary.h"
 
 #include <string>
 
@@ -29,7 +30,7 @@ bool DiagnosticText(int item, std::wstring& text)
 
 extern "C" int __stdcall AppAtlasDiagnosticText(int item, wchar_t* buffer, unsigned int* size)
 {
-    try {
+    return CallAtBoundary(-1, [&] {
         std::wstring text;
         if (size == nullptr || !DiagnosticText(item, text)) return -1;
         const unsigned int needed = unsigned(text.size()) + 1;
@@ -40,7 +41,5 @@ extern "C" int __stdcall AppAtlasDiagnosticText(int item, wchar_t* buffer, unsig
         text.copy(buffer, text.size());
         buffer[text.size()] = L'\0';
         return 1;
-    } catch (...) {
-        return -1;
-    }
+    });
 }

@@ -2,17 +2,12 @@
 
 XLockerEvent::XLockerEvent(const wchar_t* name) : event_(CreateEventW(nullptr, FALSE, TRUE, name)) {}
 
-XLockerEvent::~XLockerEvent()
-{
-    if (event_ != nullptr) CloseHandle(event_);
-}
-
 int XLockerEvent::Lock()
 {
-    return int(WaitForSingleObject(event_, INFINITE));
+    return int(WaitForSingleObject(event_.Get(), INFINITE));
 }
 
 int XLockerEvent::Unlock()
 {
-    return SetEvent(event_);
+    return SetEvent(event_.Get());
 }

@@ -1,7 +1,6 @@
 #pragma once
 #include "environment/ILockerMode.h"
-
-#include <windows.h>
+#include "environment/UniqueHandle.h"
 
 // ILockerMode over a named auto-reset event that starts signalled: a wait
 // takes the lock and resets the event, setting it admits the next waiter.
@@ -11,13 +10,10 @@
 class XLockerEvent : public ILockerMode {
 public:
     explicit XLockerEvent(const wchar_t* name);
-    ~XLockerEvent();
-    XLockerEvent(const XLockerEvent&) = delete;
-    XLockerEvent& operator=(const XLockerEvent&) = delete;
 
     int Lock() override;
     int Unlock() override;
 
 private:
-    HANDLE event_;
+    UniqueHandle event_;
 };

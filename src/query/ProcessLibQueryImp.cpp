@@ -1,5 +1,6 @@
 #include "query/ProcessLibQueryImp.h"
 
+#include "platform/Boundary.h"
 #include "query/ProcessLibInfoCopy.h"
 
 // Every method is called by the host across the module boundary, so no
@@ -17,16 +18,12 @@ int CProcessLibQueryImp::InitOrThrow(const wchar_t* path)
 
 int __stdcall CProcessLibQueryImp::Init(const wchar_t* path)
 {
-    try {
-        return InitOrThrow(path);
-    } catch (...) {
-        return 0;
-    }
+    return CallAtBoundary(0, [&] { return InitOrThrow(path); });
 }
 
 int __stdcall CProcessLibQueryImp::QueryProcessInfo(const wchar_t* exePath, ProcessLibInfo** info)
 {
-    try {
+    return CallAtBoundary(0, [&] {
         if (InitOrThrow(nullptr) == 0) return 0;
         if (exePath == nullptr) return 0;
 
@@ -34,9 +31,7 @@ int __stdcall CProcessLibQueryImp::QueryProcessInfo(const wchar_t* exePath, Proc
         if (Context->FillProcessInfo(exePath, record) == 0) return 0;
         if (info != nullptr) *info = NewProcessLibInfo(record);
         return 1;
-    } catch (...) {
-        return 0;
-    }
+    });
 }
 
 void __stdcall CProcessLibQueryImp::FreeProcessInfo(ProcessLibInfo* info)

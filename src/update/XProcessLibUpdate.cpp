@@ -3,6 +3,7 @@
 #include "environment/DataFilePath.h"
 #include "environment/PathUtils.h"
 #include "environment/Win32Error.h"
+#include "platform/Boundary.h"
 #include "update/ApplyDeltaToFile.h"
 #include "update/NewLibraryCheck.h"
 #include "update/UpdateLock.h"
@@ -39,13 +40,7 @@ HRESULT Apply(const wchar_t* deltaPath)
 HRESULT __stdcall XProcessLibUpdate::ApplyUpdate(const wchar_t* deltaPath)
 {
     if (deltaPath == nullptr) return E_INVALIDARG;
-    try {
-        return Apply(deltaPath);
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    } catch (...) {
-        return E_FAIL;
-    }
+    return CallAtBoundary<HRESULT>(E_FAIL, E_OUTOFMEMORY, [&] { return Apply(deltaPath); });
 }
 
 HRESULT __stdcall XProcessLibUpdate::ReservedOperation(void*)
