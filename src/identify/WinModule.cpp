@@ -2,16 +2,9 @@
 
 namespace WinMod {
 
-CWinModule::~CWinModule()
-{
-    if (Module != nullptr) FreeLibrary(Module);
-}
-
 void CWinModule::Unload()
 {
-    if (Module == nullptr) return;
-    FreeLibrary(Module);
-    Module = nullptr;
+    Module.Reset();
 }
 
 } // namespace WinMod

@@ -1,5 +1,5 @@
 #pragma once
-#include <windows.h>
+#include "platform/LoadedModule.h"
 
 namespace WinMod {
 
@@ -7,7 +7,7 @@ namespace WinMod {
 class CWinModule {
 public:
     CWinModule() = default;
-    virtual ~CWinModule();
+    virtual ~CWinModule() = default;
     CWinModule(const CWinModule&) = delete;
     CWinModule& operator=(const CWinModule&) = delete;
 
@@ -15,7 +15,7 @@ public:
     virtual void Unload();
 
 protected:
-    HMODULE Module = nullptr;
+    UniqueResource<ModuleTraits> Module;
 };
 
 } // namespace WinMod

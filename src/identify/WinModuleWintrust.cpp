@@ -6,11 +6,11 @@ namespace WinMod {
 
 HRESULT CWinModule_wintrust::EnsureLoaded()
 {
-    if (Module != nullptr) return S_OK;
+    if (Module.Valid()) return S_OK;
     const HMODULE loaded = LoadLibraryW(L"wintrust.dll");
     if (loaded == nullptr) return LastErrorHResult();
     Unload();
-    Module = loaded;
+    Module.Reset(loaded);
     return S_OK;
 }
 
@@ -32,8 +32,8 @@ void CWinModule_wintrust::Unload()
 template <typename Fn>
 Fn CWinModule_wintrust::Resolve(Fn& slot, const char* name)
 {
-    if (slot == nullptr && Module != nullptr)
-        slot = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(Module, name)));
+    if (slot == nullptr && Module.Valid())
+        slot = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(Module.Get(), name)));
     return slot;
 }
 

@@ -6,6 +6,8 @@
 #include "TempDirectory.h"
 #include "TestRegistryKey.h"
 
+#include "platform/LoadedModule.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -47,40 +49,27 @@ private:
     wchar_t saved_[MAX_PATH] = {};
 };
 
-// A DLL of this build copied into the test's directory, so the fallback
-// "Data" directory beside it is the test's own.
-class CopiedModule {
-public:
-    explicit CopiedModule(const std::wstring& path)
-    {
-        CopyFileW((TestBinaryDirectory() + L"\\oem\\off\\brandhub.dll").c_str(), path.c_str(), FALSE);
-        handle_ = LoadLibraryW(path.c_str());
-    }
-    ~CopiedModule()
-    {
-        if (handle_ != nullptr) FreeLibrary(handle_);
-    }
-    CopiedModule(const CopiedModule&) = delete;
-    CopiedModule& operator=(const CopiedModule&) = delete;
-    HMODULE Get() const { return handle_; }
-
-private:
-    HMODULE handle_ = nullptr;
-};
+// A DLL of this build copied to path, so that the fallback "Data"
+// directory beside it is the test's own.
+std::wstring CopyOfSomeDll(const std::wstring& path)
+{
+    CopyFileW((TestBinaryDirectory() + L"\\oem\\off\\brandhub.dll").c_str(), path.c_str(), FALSE);
+    return path;
+}
 
 class ComposeDataFilePathTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_NE(nullptr, module.Get());
+        ASSERT_TRUE(module.Loaded());
         branding.RegistryKey = key.Path();
     }
 
-    std::wstring Compose() { return ComposeDataFilePath(branding, module.Get()); }
+    std::wstring Compose() { return ComposeDataFilePath(branding, module.Handle()); }
 
     TempDirectory temp;
     TestRegistryKey key;
-    CopiedModule module{temp.File(L"module.dll")};
+    LoadedModule module{CopyOfSomeDll(temp.File(L"module.dll")).c_str()};
     BrandingInfo branding;
 };
 

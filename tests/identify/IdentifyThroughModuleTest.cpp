@@ -4,6 +4,7 @@
 #include <appatlas.h>
 
 #include "FileFixtures.h"
+#include "ProductDll.h"
 #include "IdentifyFixtures.h"
 #include "TempDirectory.h"
 #include "library/LibraryFileBuilder.h"
@@ -37,20 +38,16 @@ class IdentifyThroughModule : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        module = LoadLibraryW(L"appatlas.dll");
-        ASSERT_NE(nullptr, module);
-        create = reinterpret_cast<PFN_APPATLAS_CREATE_QUERY>(reinterpret_cast<void*>(GetProcAddress(module, "a")));
-        destroy = reinterpret_cast<PFN_APPATLAS_DESTROY_QUERY>(reinterpret_cast<void*>(GetProcAddress(module, "b")));
-        ASSERT_TRUE(create && destroy);
-        query = create(APPATLAS_QUERY_VERSION);
+        ASSERT_TRUE(module.Loaded());
+        ASSERT_TRUE(module.create && module.destroy);
+        query = module.create(APPATLAS_QUERY_VERSION);
         ASSERT_NE(nullptr, query);
         WriteBytes(temp.File(L"appatlas.dat"), BuildLibraryFile(kLibrary, 0x5A, 1));
         ASSERT_EQ(1, query->Init(temp.File(L"appatlas.dat").c_str()));
     }
     void TearDown() override
     {
-        if (query) destroy(query);
-        if (module) FreeLibrary(module);
+        if (query) module.destroy(query);
     }
     // The record's id for path, or 0 when the library does not know it.
     int QueryId(const std::wstring& path)
@@ -63,9 +60,7 @@ protected:
     }
 
     TempDirectory temp;
-    HMODULE module = nullptr;
-    PFN_APPATLAS_CREATE_QUERY create = nullptr;
-    PFN_APPATLAS_DESTROY_QUERY destroy = nullptr;
+    ProductDll module;
     IProcessLibQuery* query = nullptr;
 };
 

@@ -2,29 +2,14 @@
 
 #include <wintrust.h>
 
-namespace {
-
-template <typename Fn>
-Fn Export(HMODULE module, const char* name)
+WintrustDouble::WintrustDouble() : module_(L"wintrust.dll")
 {
-    return module ? reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name))) : nullptr;
-}
-
-} // namespace
-
-WintrustDouble::WintrustDouble() : module_(LoadLibraryW(L"wintrust.dll"))
-{
-    setScript_ = Export<PFN_DOUBLE_SET_SCRIPT>(module_, "DoubleSetScript");
-    callCount_ = Export<PFN_DOUBLE_CALL_COUNT>(module_, "DoubleCallCount");
-    getCall_ = Export<PFN_DOUBLE_GET_CALL>(module_, "DoubleGetCall");
-    openStates_ = Export<PFN_DOUBLE_OPEN_COUNT>(module_, "DoubleOpenStates");
-    openCatalogs_ = Export<PFN_DOUBLE_OPEN_COUNT>(module_, "DoubleOpenCatalogs");
-    openAdmins_ = Export<PFN_DOUBLE_OPEN_COUNT>(module_, "DoubleOpenAdmins");
-}
-
-WintrustDouble::~WintrustDouble()
-{
-    if (module_) FreeLibrary(module_);
+    setScript_ = module_.Export<PFN_DOUBLE_SET_SCRIPT>("DoubleSetScript");
+    callCount_ = module_.Export<PFN_DOUBLE_CALL_COUNT>("DoubleCallCount");
+    getCall_ = module_.Export<PFN_DOUBLE_GET_CALL>("DoubleGetCall");
+    openStates_ = module_.Export<PFN_DOUBLE_OPEN_COUNT>("DoubleOpenStates");
+    openCatalogs_ = module_.Export<PFN_DOUBLE_OPEN_COUNT>("DoubleOpenCatalogs");
+    openAdmins_ = module_.Export<PFN_DOUBLE_OPEN_COUNT>("DoubleOpenAdmins");
 }
 
 std::vector<DoubleCallRecord> WintrustDouble::Calls() const

@@ -1,5 +1,6 @@
 #pragma once
 #include "double/WintrustDoubleControl.h"
+#include "platform/LoadedModule.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +11,6 @@
 class WintrustDouble {
 public:
     WintrustDouble();
-    ~WintrustDouble();
-    WintrustDouble(const WintrustDouble&) = delete;
-    WintrustDouble& operator=(const WintrustDouble&) = delete;
 
     // False when the process got another wintrust.dll than the double.
     bool Present() const { return setScript_ != nullptr; }
@@ -25,7 +23,7 @@ public:
     int OpenAdmins() const { return openAdmins_(); }
 
 private:
-    HMODULE module_;
+    LoadedModule module_;
     PFN_DOUBLE_SET_SCRIPT setScript_ = nullptr;
     PFN_DOUBLE_CALL_COUNT callCount_ = nullptr;
     PFN_DOUBLE_GET_CALL getCall_ = nullptr;

@@ -4,6 +4,7 @@
 #include <appatlas.h>
 
 #include "FileFixtures.h"
+#include "ProductDll.h"
 #include "StackThread.h"
 #include "TempDirectory.h"
 #include "library/LibraryFileBuilder.h"
@@ -45,31 +46,11 @@ const char kLibrary[] =
     "<SignNames><s id='1' Value='Vendor Inc'/></SignNames>"
     "<Processes><g Name='app.exe'><i id='1' DisplayName='App'/></g></Processes></ProcessLib>";
 
-class Module {
-public:
-    Module() : handle_(LoadLibraryW(L"appatlas.dll"))
-    {
-        if (handle_ == nullptr) return;
-        create = reinterpret_cast<PFN_APPATLAS_CREATE_QUERY>(reinterpret_cast<void*>(GetProcAddress(handle_, "a")));
-        destroy = reinterpret_cast<PFN_APPATLAS_DESTROY_QUERY>(reinterpret_cast<void*>(GetProcAddress(handle_, "b")));
-    }
-    ~Module()
-    {
-        if (handle_) FreeLibrary(handle_);
-    }
-    Module(const Module&) = delete;
-    Module& operator=(const Module&) = delete;
-
-    HMODULE handle_;
-    PFN_APPATLAS_CREATE_QUERY create = nullptr;
-    PFN_APPATLAS_DESTROY_QUERY destroy = nullptr;
-};
-
 class QueryFace : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_NE(nullptr, module.handle_);
+        ASSERT_TRUE(module.Loaded());
         ASSERT_NE(nullptr, module.create);
         ASSERT_NE(nullptr, module.destroy);
         query = module.create(APPATLAS_QUERY_VERSION);
@@ -84,7 +65,7 @@ protected:
         return path;
     }
 
-    Module module;
+    ProductDll module;
     TempDirectory temp;
     IProcessLibQuery* query = nullptr;
 };
@@ -93,10 +74,10 @@ TEST_F(QueryFace, ExportsResolveByNameAndByOrdinalAlike)
 {
     const std::pair<const char*, WORD> exports[] = {{"CreateUpdateHelper", 1}, {"a", 2}, {"b", 3}};
     for (const auto& e : exports) {
-        FARPROC byName = GetProcAddress(module.handle_, e.first);
+        FARPROC byName = GetProcAddress(module.Module().Handle(), e.first);
         EXPECT_NE(nullptr, byName) << e.first;
         EXPECT_EQ(reinterpret_cast<void*>(byName),
-                  reinterpret_cast<void*>(GetProcAddress(module.handle_, MAKEINTRESOURCEA(e.second))))
+                  reinterpret_cast<void*>(GetProcAddress(module.Module().Handle(), MAKEINTRESOURCEA(e.second))))
             << e.first;
     }
 }
@@ -246,13 +227,9 @@ TEST_F(QueryFace, PlainYesNoQueriesAllocateNothing)
 TEST(QueryFaceDefaultLocation, QueriesRetryTheDefaultLocationUntilALibraryLoads)
 {
     TempDirectory temp;
-    const std::wstring copy = temp.File(L"appatlas.dll");
-    ASSERT_TRUE(CopyFileW((TestBinaryDirectory() + L"\\appatlas.dll").c_str(), copy.c_str(), FALSE));
-    HMODULE handle = LoadLibraryW(copy.c_str());
-    ASSERT_NE(nullptr, handle);
-    const auto create = reinterpret_cast<PFN_APPATLAS_CREATE_QUERY>(reinterpret_cast<void*>(GetProcAddress(handle, "a")));
-    const auto destroy = reinterpret_cast<PFN_APPATLAS_DESTROY_QUERY>(reinterpret_cast<void*>(GetProcAddress(handle, "b")));
-    IProcessLibQuery* query = create(APPATLAS_QUERY_VERSION);
+    const ProductDll module(ProductDll::CopyInto(temp.Path()));
+    ASSERT_TRUE(module.Loaded());
+    IProcessLibQuery* query = module.create(APPATLAS_QUERY_VERSION);
     ASSERT_NE(nullptr, query);
 
     EXPECT_EQ(0, query->QueryProcessInfo(kKnownExe, nullptr));
@@ -264,8 +241,7 @@ TEST(QueryFaceDefaultLocation, QueriesRetryTheDefaultLocationUntilALibraryLoads)
     WriteBytes(temp.File(L"Data\\appatlas.dat"), BuildLibraryFile(kKnownLibrary, 0x42, 0));
     EXPECT_EQ(1, query->QueryProcessInfo(kKnownExe, nullptr));
     EXPECT_EQ(1, query->Init(nullptr));
-    destroy(query);
-    FreeLibrary(handle);
+    module.destroy(query);
 }
 
 TEST_F(QueryFace, MethodsSitInTheirVtableSlots)

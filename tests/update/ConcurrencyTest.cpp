@@ -7,6 +7,7 @@
 
 #include "ChildProcess.h"
 #include "FileFixtures.h"
+#include "ProductDll.h"
 #include "TempDirectory.h"
 #include "UpdateFixtures.h"
 
@@ -39,11 +40,9 @@ TEST(Concurrency, QueriesUpdatesAndLoadsAtOnceSeeOneLibraryOrTheOther)
     WriteBytes(back, UpdateFile(newFile, oldFile, true));
     const std::wstring cli = Quote(temp.File(L"appatlas-cli.exe"));
 
-    HMODULE module = LoadLibraryW(temp.File(L"appatlas.dll").c_str());
-    ASSERT_NE(nullptr, module);
-    const auto create = reinterpret_cast<PFN_APPATLAS_CREATE_QUERY>(reinterpret_cast<void*>(GetProcAddress(module, "a")));
-    const auto destroy = reinterpret_cast<PFN_APPATLAS_DESTROY_QUERY>(reinterpret_cast<void*>(GetProcAddress(module, "b")));
-    IProcessLibQuery* loaded = create(APPATLAS_QUERY_VERSION);
+    const ProductDll module(temp.File(L"appatlas.dll"));
+    ASSERT_TRUE(module.Loaded());
+    IProcessLibQuery* loaded = module.create(APPATLAS_QUERY_VERSION);
     ASSERT_EQ(1, loaded->Init(nullptr));
 
     std::atomic<bool> done(false);
@@ -101,8 +100,7 @@ TEST(Concurrency, QueriesUpdatesAndLoadsAtOnceSeeOneLibraryOrTheOther)
     done = true;
     loader.join();
     for (std::thread& t : queriers) t.join();
-    destroy(loaded);
-    FreeLibrary(module);
+    module.destroy(loaded);
 
     std::printf("%d updates applied, %d met a load; fresh loads saw old %d, new %d times; %d queries\n", applied,
                 sharing, oldLoads, newLoads, int(queries));

@@ -6,6 +6,7 @@
 #include <appatlas.h>
 
 #include "FileFixtures.h"
+#include "ProductDll.h"
 #include "TempDirectory.h"
 #include "UpdateFixtures.h"
 #include "library/LibraryFileBuilder.h"
@@ -23,24 +24,9 @@ namespace {
 
 const wchar_t kKnownExe[] = L"C:\\nowhere\\Vendor\\App\\app.exe";
 
-class Module {
+class Module : public ProductDll {
 public:
-    explicit Module(const std::wstring& directory)
-    {
-        const std::wstring path = directory + L"\\appatlas.dll";
-        CopyFileW((TestBinaryDirectory() + L"\\appatlas.dll").c_str(), path.c_str(), FALSE);
-        handle_ = LoadLibraryW(path.c_str());
-        create = reinterpret_cast<PFN_APPATLAS_CREATE_QUERY>(reinterpret_cast<void*>(GetProcAddress(handle_, "a")));
-        destroy = reinterpret_cast<PFN_APPATLAS_DESTROY_QUERY>(reinterpret_cast<void*>(GetProcAddress(handle_, "b")));
-        createUpdate = reinterpret_cast<PFN_APPATLAS_CREATE_UPDATE_HELPER>(
-            reinterpret_cast<void*>(GetProcAddress(handle_, "CreateUpdateHelper")));
-    }
-    ~Module()
-    {
-        if (handle_ != nullptr) FreeLibrary(handle_);
-    }
-    Module(const Module&) = delete;
-    Module& operator=(const Module&) = delete;
+    explicit Module(const std::wstring& directory) : ProductDll(CopyInto(directory)) {}
 
     // Init on a fresh object with an explicit path, then the known query.
     int LoadAndQuery(const std::wstring& path, int* known)
@@ -51,11 +37,6 @@ public:
         destroy(query);
         return loaded;
     }
-
-    HMODULE handle_ = nullptr;
-    PFN_APPATLAS_CREATE_QUERY create = nullptr;
-    PFN_APPATLAS_DESTROY_QUERY destroy = nullptr;
-    PFN_APPATLAS_CREATE_UPDATE_HELPER createUpdate = nullptr;
 };
 
 void PutWord(std::string& file, size_t at, uint32_t value)
@@ -210,5 +191,7 @@ TEST(HostileInput, DamagedUpdatesNeverLoseTheLibrary)
 
     int known = 0;
     EXPECT_EQ(1, module.LoadAndQuery(dataFile, &known));
-    if (ReadBytes(dataFile) == original) EXPECT_EQ(1, known);
+    if (ReadBytes(dataFile) == original) {
+        EXPECT_EQ(1, known);
+    }
 }

@@ -6,6 +6,7 @@
 #include <appatlas.h>
 
 #include "FileFixtures.h"
+#include "ProductDll.h"
 #include "TempDirectory.h"
 #include "UpdateFixtures.h"
 #include "environment/UniqueHandle.h"
@@ -32,39 +33,11 @@ bool Exists(const std::wstring& path)
     return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-class LoadedModule {
-public:
-    explicit LoadedModule(const std::wstring& path) : handle_(LoadLibraryW(path.c_str())) {}
-    ~LoadedModule()
-    {
-        if (handle_ != nullptr) FreeLibrary(handle_);
-    }
-    LoadedModule(const LoadedModule&) = delete;
-    LoadedModule& operator=(const LoadedModule&) = delete;
-
-    template <class F>
-    F Get(const char* name) const
-    {
-        return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(handle_, name)));
-    }
-    HMODULE Handle() const { return handle_; }
-
-private:
-    HMODULE handle_;
-};
-
-std::wstring CopyModule(const std::wstring& directory)
-{
-    const std::wstring path = directory + L"\\appatlas.dll";
-    CopyFileW((TestBinaryDirectory() + L"\\appatlas.dll").c_str(), path.c_str(), FALSE);
-    return path;
-}
-
 class UpdateFace : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_NE(nullptr, module.Handle());
+        ASSERT_TRUE(module.Loaded());
         ASSERT_NE(nullptr, create);
         ASSERT_EQ(S_OK, create(&IID_IUpdateHelper, reinterpret_cast<void**>(&helper)));
     }
@@ -85,9 +58,8 @@ protected:
     }
 
     TempDirectory temp;
-    LoadedModule module{CopyModule(temp.Path())};
-    PFN_APPATLAS_CREATE_UPDATE_HELPER create =
-        module.Get<PFN_APPATLAS_CREATE_UPDATE_HELPER>("CreateUpdateHelper");
+    ProductDll module{ProductDll::CopyInto(temp.Path())};
+    PFN_APPATLAS_CREATE_UPDATE_HELPER create = module.createUpdate;
     IUpdateHelper* helper = nullptr;
 
     const std::wstring dataDirectory = temp.File(L"Data");
@@ -358,8 +330,8 @@ TEST_F(UpdateFace, ConcurrentUpdatesApplyOnce)
 
 TEST_F(UpdateFace, LoadedQueryObjectKeepsItsLibrary)
 {
-    const auto createQuery = module.Get<PFN_APPATLAS_CREATE_QUERY>("a");
-    const auto destroyQuery = module.Get<PFN_APPATLAS_DESTROY_QUERY>("b");
+    const auto createQuery = module.create;
+    const auto destroyQuery = module.destroy;
     ASSERT_NE(nullptr, createQuery);
     Install();
     const wchar_t oldExe[] = L"C:\\nowhere\\Vendor\\App\\app.exe";

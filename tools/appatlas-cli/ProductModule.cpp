@@ -2,12 +2,4 @@
 
 #include "environment/PathUtils.h"
 
-ProductModule::ProductModule() : path_(GetHostExeDirectory() + L"\\appatlas.dll")
-{
-    handle_ = LoadLibraryW(path_.c_str());
-}
-
-ProductModule::~ProductModule()
-{
-    if (handle_ != nullptr) FreeLibrary(handle_);
-}
+ProductModule::ProductModule() : path_(GetHostExeDirectory() + L"\\appatlas.dll"), module_(path_.c_str()) {}

@@ -1,7 +1,7 @@
 #pragma once
 #include <appatlas.h>
 
-#include <windows.h>
+#include "platform/LoadedModule.h"
 
 #include <string>
 
@@ -11,22 +11,17 @@
 class ProductModule {
 public:
     ProductModule();
-    ~ProductModule();
-    ProductModule(const ProductModule&) = delete;
-    ProductModule& operator=(const ProductModule&) = delete;
 
     const std::wstring& Path() const { return path_; }
-    bool Loaded() const { return handle_ != nullptr; }
+    bool Loaded() const { return module_.Loaded(); }
     // An export by name, null when the module or the export is missing.
     template <typename Function>
     Function Export(const char* name) const
     {
-        return handle_ == nullptr
-                   ? nullptr
-                   : reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(handle_, name)));
+        return module_.Export<Function>(name);
     }
 
 private:
     std::wstring path_;
-    HMODULE handle_ = nullptr;
+    LoadedModule module_;
 };

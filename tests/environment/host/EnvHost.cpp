@@ -20,6 +20,7 @@
 #include "environment/OemModule.h"
 #include "environment/PathUtils.h"
 #include "environment/UniqueHandle.h"
+#include "platform/LoadedModule.h"
 
 #include <windows.h>
 
@@ -87,10 +88,9 @@ int OemInt()
 
 int Query(const wchar_t* dll, const wchar_t* exe, const wchar_t* library)
 {
-    HMODULE module = LoadLibraryW(dll);
-    if (module == nullptr) return 3;
-    auto create = reinterpret_cast<PFN_APPATLAS_CREATE_QUERY>(reinterpret_cast<void*>(GetProcAddress(module, "a")));
-    auto destroy = reinterpret_cast<PFN_APPATLAS_DESTROY_QUERY>(reinterpret_cast<void*>(GetProcAddress(module, "b")));
+    const LoadedModule module(dll);
+    const auto create = module.Export<PFN_APPATLAS_CREATE_QUERY>("a");
+    const auto destroy = module.Export<PFN_APPATLAS_DESTROY_QUERY>("b");
     if (create == nullptr || destroy == nullptr) return 3;
     IProcessLibQuery* query = create(APPATLAS_QUERY_VERSION);
     if (query == nullptr) return 3;
@@ -105,7 +105,6 @@ int Query(const wchar_t* dll, const wchar_t* exe, const wchar_t* library)
         query->FreeProcessInfo(info);
     }
     destroy(query);
-    FreeLibrary(module);
     return 0;
 }
 

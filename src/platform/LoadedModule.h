@@ -1,0 +1,32 @@
+#pragma once
+#include "platform/UniqueResource.h"
+
+struct ModuleTraits {
+    using Type = HMODULE;
+    static Type Empty() { return nullptr; }
+    static bool IsValid(Type value) { return value != nullptr; }
+    static void Close(Type value) { FreeLibrary(value); }
+};
+
+// A DLL loaded by this object and unloaded with it, its exports looked up
+// by name as the type the caller names.
+class LoadedModule {
+public:
+    LoadedModule() = default;
+    explicit LoadedModule(const wchar_t* path) : module_(LoadLibraryW(path)) {}
+
+    bool Loaded() const { return module_.Valid(); }
+    HMODULE Handle() const { return module_.Get(); }
+    void Unload() { module_.Reset(); }
+
+    // The export, or null when it or the module is missing.
+    template <class Function>
+    Function Export(const char* name) const
+    {
+        if (!Loaded()) return nullptr;
+        return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module_.Get(), name)));
+    }
+
+private:
+    UniqueResource<ModuleTraits> module_;
+};
