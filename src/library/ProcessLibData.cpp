@@ -1,28 +1,29 @@
 #include "library/ProcessLibData.h"
 
-#include <tinyxml.h>
-
 ProcessLibData::ProcessLibData() = default;
 ProcessLibData::~ProcessLibData() = default;
 
 void ProcessLibData::Clear()
 {
-    document_.reset();
     Paths.clear();
     CompanyNames.clear();
     SignNames.clear();
     ItemsByName.clear();
 }
 
-static std::wstring Lookup(const std::map<int, std::wstring>& table, int id)
+static std::wstring_view Lookup(const std::map<int, std::wstring>& table, int id)
 {
     const auto found = table.find(id);
-    return found == table.end() ? std::wstring() : found->second;
+    return found == table.end() ? std::wstring_view() : std::wstring_view(found->second);
 }
 
-std::wstring ProcessLibData::GetPathByIndex(int id) const { return Lookup(Paths, id); }
-std::wstring ProcessLibData::GetCompanyNameByIndex(int id) const { return Lookup(CompanyNames, id); }
-std::wstring ProcessLibData::GetSignNameByIndex(int id) const { return Lookup(SignNames, id); }
+std::wstring_view ProcessLibData::PathText(int id) const { return Lookup(Paths, id); }
+std::wstring_view ProcessLibData::CompanyNameText(int id) const { return Lookup(CompanyNames, id); }
+std::wstring_view ProcessLibData::SignNameText(int id) const { return Lookup(SignNames, id); }
+
+std::wstring ProcessLibData::GetPathByIndex(int id) const { return std::wstring(PathText(id)); }
+std::wstring ProcessLibData::GetCompanyNameByIndex(int id) const { return std::wstring(CompanyNameText(id)); }
+std::wstring ProcessLibData::GetSignNameByIndex(int id) const { return std::wstring(SignNameText(id)); }
 
 int ProcessLibData::AddPath(int id, const std::wstring& text)
 {

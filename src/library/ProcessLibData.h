@@ -1,9 +1,11 @@
 #pragma once
 #include "library/ProcessItem.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 class TiXmlDocument;
 class TiXmlElement;
@@ -12,7 +14,9 @@ class TiXmlElement;
 // LoadFromText, read-only afterwards, so concurrent readers need no lock.
 class ProcessLibData {
 public:
-    using ItemIndex = std::multimap<std::wstring, ProcessItem>;
+    // Transparent ordering: a file name is looked up as a view, without
+    // building a string for it.
+    using ItemIndex = std::multimap<std::wstring, ProcessItem, std::less<>>;
     using ItemRange = std::pair<ItemIndex::const_iterator, ItemIndex::const_iterator>;
 
     ProcessLibData();
@@ -31,6 +35,10 @@ public:
     const std::wstring& LoadFailure() const { return loadFailure_; }
 
     std::wstring GetPathByIndex(int id) const;
+    // The same texts as views into the store, empty for an absent id.
+    std::wstring_view PathText(int id) const;
+    std::wstring_view CompanyNameText(int id) const;
+    std::wstring_view SignNameText(int id) const;
     std::wstring GetCompanyNameByIndex(int id) const;
     std::wstring GetSignNameByIndex(int id) const;
 
@@ -42,7 +50,7 @@ public:
 
     // The items filed under a lower-cased executable file name, in document
     // order.
-    ItemRange ItemsNamed(const std::wstring& lowerName) const { return ItemsByName.equal_range(lowerName); }
+    ItemRange ItemsNamed(std::wstring_view lowerName) const { return ItemsByName.equal_range(lowerName); }
 
     std::map<int, std::wstring> Paths;
     std::map<int, std::wstring> CompanyNames;
@@ -57,9 +65,8 @@ private:
     void Clear();
     // The first entry of a table section of the parsed document, or null
     // (with loadFailure_ set) when the section is absent or starts wrongly.
-    const TiXmlElement* OpenTable(const char* name);
+    TiXmlElement* OpenTable(TiXmlDocument& document, const char* name);
 
-    std::unique_ptr<TiXmlDocument> document_;
     ItemIndex::iterator lastAdded_;
     std::wstring loadFailure_;
 };
