@@ -11,12 +11,12 @@
 // them; nothing is allocated.
 class DirectoryKeys {
 public:
-    explicit DirectoryKeys(const std::wstring& path);
+    explicit DirectoryKeys(std::wstring_view path);
 
     // Whether a Paths text names the path's directory, ignoring the case of
     // A-Z: a text with a backslash against the two-level key, any other
     // against the one-level key.
-    bool Matches(const std::wstring& pathText) const;
+    bool Matches(std::wstring_view pathText) const;
 
 private:
     std::wstring_view holder_;  // T[n-2], when n >= 3

@@ -19,14 +19,27 @@ int FindTextIndex(const std::map<int, std::wstring>& table, const std::wstring& 
     return -1;
 }
 
-// The Paths text of an id, empty when no entry has it; a reference, so the
-// directory stage copies no text.
-const std::wstring& PathText(const ProcessLibData& store, int id)
-{
-    static const std::wstring kNone;
-    const auto found = store.Paths.find(id);
-    return found == store.Paths.end() ? kNone : found->second;
-}
+// The index key of a path: its file name with A-Z folded. File names are
+// bounded (a base name and an extension under 256 characters each), so the
+// key is built on the stack: a directory-settled query allocates nothing.
+class LowerFileName {
+public:
+    explicit LowerFileName(std::wstring_view path)
+    {
+        const std::wstring_view name = FileNameViewOfPath(path);
+        length_ = name.size() < kCapacity ? name.size() : 0;
+        for (size_t i = 0; i < length_; ++i) {
+            const wchar_t c = name[i];
+            text_[i] = (c >= L'A' && c <= L'Z') ? wchar_t(c - L'A' + L'a') : c;
+        }
+    }
+    std::wstring_view View() const { return std::wstring_view(text_, length_); }
+
+private:
+    static const size_t kCapacity = 512;
+    wchar_t text_[kCapacity];
+    size_t length_;
+};
 
 } // namespace
 
@@ -40,31 +53,23 @@ int FindSignNameIndex(const ProcessLibData& store, const std::wstring& text)
     return FindTextIndex(store.SignNames, text);
 }
 
-// The index key of a path: its file name with A-Z folded, in place, so the
-// name is built once.
-static std::wstring LowerFileName(const std::wstring& path)
+// The choice itself. path is the whole path; cpath the same text as the
+// zero-terminated string that the file readers take.
+static const ProcessItem* Choose(const ProcessLibData& store, std::wstring_view path, const wchar_t* cpath,
+                                 const FileFactReaders& readers)
 {
-    std::wstring name = GetFileNameOfPath(path);
-    for (wchar_t& c : name)
-        if (c >= L'A' && c <= L'Z') c = wchar_t(c - L'A' + L'a');
-    return name;
-}
-
-const ProcessItem* FindProcessItem(const ProcessLibData& store, const std::wstring& path,
-                                   const FileFactReaders& readers)
-{
-    const ProcessLibData::ItemRange candidates = store.ItemsNamed(LowerFileName(path));
+    const ProcessLibData::ItemRange candidates = store.ItemsNamed(LowerFileName(path).View());
     if (candidates.first == candidates.second) return nullptr;
 
     const DirectoryKeys keys(path);
     CandidateSelection byDirectory;
     for (auto it = candidates.first; it != candidates.second; ++it) {
         const ProcessItem& candidate = it->second;
-        if (candidate.PathIndex == -1 || keys.Matches(PathText(store, candidate.PathIndex))) byDirectory.Add(candidate);
+        if (candidate.PathIndex == -1 || keys.Matches(store.PathText(candidate.PathIndex))) byDirectory.Add(candidate);
     }
     if (byDirectory.IsSettled()) return &byDirectory.First();
 
-    const int company = FindCompanyNameIndex(store, readers.CompanyName(path.c_str()));
+    const int company = FindCompanyNameIndex(store, readers.CompanyName(cpath));
     if (company != -1) {
         CandidateSelection byCompany;
         for (auto it = candidates.first; it != candidates.second; ++it)
@@ -74,17 +79,22 @@ const ProcessItem* FindProcessItem(const ProcessLibData& store, const std::wstri
 
     // The signer is the strongest fact: its first item answers, whatever
     // the descriptions say.
-    const int signer = FindSignNameIndex(store, readers.SignerName(path.c_str()));
+    const int signer = FindSignNameIndex(store, readers.SignerName(cpath));
     if (signer == -1) return nullptr;
     for (auto it = candidates.first; it != candidates.second; ++it)
         if (it->second.SignNameIndex == signer) return &it->second;
     return nullptr;
 }
 
+const ProcessItem* FindProcessItem(const ProcessLibData& store, const wchar_t* path, const FileFactReaders& readers)
+{
+    return Choose(store, path, path, readers);
+}
+
 int MatchProcessItem(const ProcessLibData& store, const std::wstring& path, ProcessItem& item,
                      const FileFactReaders& readers)
 {
-    const ProcessItem* chosen = FindProcessItem(store, path, readers);
+    const ProcessItem* chosen = Choose(store, path, path.c_str(), readers);
     if (chosen == nullptr) return 0;
     item = *chosen;
     return 1;

@@ -18,7 +18,7 @@ public:
     int Load(const wchar_t* path);
 
     // Fills record from the library item that matches exePath; 1 on a match,
-    // else 0 with record untouched.
+    // else 0 with record untouched. The record's texts live in the store.
     int FillProcessInfo(const wchar_t* exePath, ProcessLibRecord& record) const;
 
     std::wstring LibraryPath;
