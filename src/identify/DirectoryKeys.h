@@ -18,6 +18,13 @@ public:
     // against the one-level key.
     bool Matches(std::wstring_view pathText) const;
 
+    // The name of the directory that holds the file (T[n-2]) and of its
+    // parent (T[n-3]); empty when the path has too few components. A text
+    // without a backslash matches when it equals the first, ignoring A-Z
+    // case; a text with one when it equals parent\holder.
+    std::wstring_view Holder() const { return holder_; }
+    std::wstring_view Parent() const { return parent_; }
+
 private:
     std::wstring_view holder_;  // T[n-2], when n >= 3
     std::wstring_view parent_;  // T[n-3], when n >= 4

@@ -41,6 +41,73 @@ private:
     size_t length_;
 };
 
+// A key with A-Z folded, built on the stack; Fits() is false when the key
+// is longer than any the buffer takes, and the caller then walks the items.
+class FoldedKey {
+public:
+    FoldedKey(std::wstring_view first, std::wstring_view second = std::wstring_view())
+    {
+        const size_t length = first.size() + (second.empty() ? 0 : 1 + second.size());
+        fits_ = length <= kCapacity;
+        if (!fits_) return;
+        Append(first);
+        if (!second.empty()) {
+            text_[length_++] = L'\\';
+            Append(second);
+        }
+    }
+    bool Fits() const { return fits_; }
+    std::wstring_view View() const { return std::wstring_view(text_, length_); }
+
+private:
+    void Append(std::wstring_view part)
+    {
+        for (const wchar_t c : part) text_[length_++] = (c >= L'A' && c <= L'Z') ? wchar_t(c - L'A' + L'a') : c;
+    }
+    static const size_t kCapacity = 520;
+    wchar_t text_[kCapacity];
+    size_t length_ = 0;
+    bool fits_;
+};
+
+// The directory stage for a name shared by many items: only the items whose
+// Paths text equals one of the path's keys, and those for any directory.
+// They are exactly the items the walk selects; the first of them in
+// document order comes first. False when a key does not fit on the stack.
+bool SelectByDirectoryIndex(const SharedNameIndex::Name& name, const DirectoryKeys& keys,
+                            CandidateSelection& selection)
+{
+    const FoldedKey holder(keys.Holder());
+    const FoldedKey parentAndHolder(keys.Parent(), keys.Holder());
+    if (!holder.Fits() || !parentAndHolder.Fits()) return false;
+
+    const SharedNameIndex::Entries* lists[3] = {&name.anyDirectory, nullptr, nullptr};
+    const auto oneLevel = name.byText.find(holder.View());
+    if (oneLevel != name.byText.end()) lists[1] = &oneLevel->second;
+    if (!keys.Parent().empty()) {
+        const auto twoLevel = name.byText.find(parentAndHolder.View());
+        if (twoLevel != name.byText.end()) lists[2] = &twoLevel->second;
+    }
+
+    const SharedNameIndex::Entry* first = nullptr;
+    for (const SharedNameIndex::Entries* list : lists)
+        if (list != nullptr && !list->empty() && (first == nullptr || list->front().position < first->position))
+            first = &list->front();
+    if (first == nullptr) return true;
+    selection.Add(*first->item);
+    for (const SharedNameIndex::Entries* list : lists)
+        if (list != nullptr)
+            for (const SharedNameIndex::Entry& entry : *list) selection.Add(*entry.item);
+    return true;
+}
+
+// Whether a range holds at least count items, walking no further.
+bool HasAtLeast(ProcessLibData::ItemRange range, size_t count)
+{
+    for (; range.first != range.second && count > 0; ++range.first) --count;
+    return count == 0;
+}
+
 } // namespace
 
 int FindCompanyNameIndex(const ProcessLibData& store, const std::wstring& text)
@@ -58,14 +125,20 @@ int FindSignNameIndex(const ProcessLibData& store, const std::wstring& text)
 static const ProcessItem* Choose(const ProcessLibData& store, std::wstring_view path, const wchar_t* cpath,
                                  const FileFactReaders& readers)
 {
-    const ProcessLibData::ItemRange candidates = store.ItemsNamed(LowerFileName(path).View());
+    const LowerFileName name(path);
+    const ProcessLibData::ItemRange candidates = store.ItemsNamed(name.View());
     if (candidates.first == candidates.second) return nullptr;
 
     const DirectoryKeys keys(path);
     CandidateSelection byDirectory;
-    for (auto it = candidates.first; it != candidates.second; ++it) {
-        const ProcessItem& candidate = it->second;
-        if (candidate.PathIndex == -1 || keys.Matches(store.PathText(candidate.PathIndex))) byDirectory.Add(candidate);
+    const SharedNameIndex::Name* shared =
+        HasAtLeast(candidates, SharedNameIndex::kMinItems) ? store.SharedName(name.View()) : nullptr;
+    if (shared == nullptr || !SelectByDirectoryIndex(*shared, keys, byDirectory)) {
+        for (auto it = candidates.first; it != candidates.second; ++it) {
+            const ProcessItem& candidate = it->second;
+            if (candidate.PathIndex == -1 || keys.Matches(store.PathText(candidate.PathIndex)))
+                byDirectory.Add(candidate);
+        }
     }
     if (byDirectory.IsSettled()) return &byDirectory.First();
 

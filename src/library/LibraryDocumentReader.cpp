@@ -188,5 +188,7 @@ int ProcessLibData::LoadFromText(const char* text, size_t length)
         processes->RemoveChild(group);
         group = next;
     }
+    sharedNames_.Build(ItemsByName, Paths);
+    sharedNamesBuilt_ = true;
     return 1;
 }

@@ -3,8 +3,16 @@
 ProcessLibData::ProcessLibData() = default;
 ProcessLibData::~ProcessLibData() = default;
 
+void ProcessLibData::DropSharedNames()
+{
+    if (!sharedNamesBuilt_) return;
+    sharedNames_.Clear();
+    sharedNamesBuilt_ = false;
+}
+
 void ProcessLibData::Clear()
 {
+    DropSharedNames();
     Paths.clear();
     CompanyNames.clear();
     SignNames.clear();
@@ -28,6 +36,7 @@ std::wstring ProcessLibData::GetSignNameByIndex(int id) const { return std::wstr
 int ProcessLibData::AddPath(int id, const std::wstring& text)
 {
     if (text.empty()) return 0;
+    DropSharedNames();
     return Paths.emplace(id, text).second ? 1 : 0;
 }
 
@@ -51,6 +60,7 @@ int ProcessLibData::AddItem(ProcessItem&& item)
     // A multimap files an equal key after the ones present: document order.
     // Items of one group arrive one after another, so the position right
     // after the previous item is usually the place, found without a search.
+    DropSharedNames();
     std::wstring key = item.Name;
     if (!ItemsByName.empty() && lastAdded_->first == key)
         lastAdded_ = ItemsByName.emplace_hint(std::next(lastAdded_), std::move(key), std::move(item));

@@ -1,5 +1,6 @@
 #pragma once
 #include "library/ProcessItem.h"
+#include "library/SharedNameIndex.h"
 
 #include <functional>
 #include <map>
@@ -52,6 +53,14 @@ public:
     // order.
     ItemRange ItemsNamed(std::wstring_view lowerName) const { return ItemsByName.equal_range(lowerName); }
 
+    // The items of a name shared by many, filed by directory; null when the
+    // name is not indexed. The index is built by a successful LoadFromText
+    // and dropped by any later change to the items or Paths.
+    const SharedNameIndex::Name* SharedName(std::wstring_view lowerName) const
+    {
+        return sharedNamesBuilt_ ? sharedNames_.Find(lowerName) : nullptr;
+    }
+
     std::map<int, std::wstring> Paths;
     std::map<int, std::wstring> CompanyNames;
     std::map<int, std::wstring> SignNames;
@@ -67,6 +76,10 @@ private:
     // (with loadFailure_ set) when the section is absent or starts wrongly.
     TiXmlElement* OpenTable(TiXmlDocument& document, const char* name);
 
+    void DropSharedNames();
+
     ItemIndex::iterator lastAdded_;
+    SharedNameIndex sharedNames_;
+    bool sharedNamesBuilt_ = false;
     std::wstring loadFailure_;
 };
