@@ -198,6 +198,24 @@ int wmain(int argc, wchar_t** argv)
     printf("|%s|%s|%s|%s|\n", std::string(54, '-').c_str(), std::string(11, '-').c_str(),
            std::string(10, '-').c_str(), std::string(14, '-').c_str());
 
+    // The two kinds of names apart: a shared name's query should cost about
+    // what any other does.
+    std::vector<std::wstring> sharedPaths, plainPaths;
+    for (size_t p = 0; p < settled.size(); ++p) (p % 10 == 9 ? sharedPaths : plainPaths).push_back(settled[p]);
+    BestOf("directory stage, MatchProcessItem, names of 1-3 items", [&] {
+        ProcessItem item;
+        long matched = 0;
+        for (long r = 0; r < 100; ++r)
+            for (const std::wstring& path : plainPaths) matched += MatchProcessItem(store, path, item);
+        return matched;
+    });
+    BestOf("directory stage, MatchProcessItem, shared names", [&] {
+        ProcessItem item;
+        long matched = 0;
+        for (long r = 0; r < 100; ++r)
+            for (const std::wstring& path : sharedPaths) matched += MatchProcessItem(store, path, item);
+        return matched;
+    });
     BestOf("directory stage, MatchProcessItem", [&] {
         ProcessItem item;
         long matched = 0;

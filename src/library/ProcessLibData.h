@@ -51,7 +51,12 @@ public:
 
     // The items filed under a lower-cased executable file name, in document
     // order.
-    ItemRange ItemsNamed(std::wstring_view lowerName) const { return ItemsByName.equal_range(lowerName); }
+    // (Two bounds rather than equal_range: the library's transparent
+    // equal_range walks every equal key, and a shared name has hundreds.)
+    ItemRange ItemsNamed(std::wstring_view lowerName) const
+    {
+        return {ItemsByName.lower_bound(lowerName), ItemsByName.upper_bound(lowerName)};
+    }
 
     // The items of a name shared by many, filed by directory; null when the
     // name is not indexed. The index is built by a successful LoadFromText
