@@ -188,7 +188,6 @@ int ProcessLibData::LoadFromText(const char* text, size_t length)
         processes->RemoveChild(group);
         group = next;
     }
-    sharedNames_.Build(ItemsByName, Paths);
-    sharedNamesBuilt_ = true;
+    BuildIndexes();
     return 1;
 }

@@ -3,16 +3,28 @@
 ProcessLibData::ProcessLibData() = default;
 ProcessLibData::~ProcessLibData() = default;
 
-void ProcessLibData::DropSharedNames()
+void ProcessLibData::BuildIndexes()
 {
-    if (!sharedNamesBuilt_) return;
+    for (auto it = ItemsByName.cbegin(); it != ItemsByName.cend();) {
+        const ItemRange range = ItemsByName.equal_range(it->first);
+        rangesByName_.emplace(std::wstring_view(it->first), range);
+        it = range.second;
+    }
+    sharedNames_.Build(ItemsByName, Paths);
+    indexesBuilt_ = true;
+}
+
+void ProcessLibData::DropIndexes()
+{
+    if (!indexesBuilt_) return;
+    rangesByName_.clear();
     sharedNames_.Clear();
-    sharedNamesBuilt_ = false;
+    indexesBuilt_ = false;
 }
 
 void ProcessLibData::Clear()
 {
-    DropSharedNames();
+    DropIndexes();
     Paths.clear();
     CompanyNames.clear();
     SignNames.clear();
@@ -36,7 +48,7 @@ std::wstring ProcessLibData::GetSignNameByIndex(int id) const { return std::wstr
 int ProcessLibData::AddPath(int id, const std::wstring& text)
 {
     if (text.empty()) return 0;
-    DropSharedNames();
+    DropIndexes();
     return Paths.emplace(id, text).second ? 1 : 0;
 }
 
@@ -60,7 +72,7 @@ int ProcessLibData::AddItem(ProcessItem&& item)
     // A multimap files an equal key after the ones present: document order.
     // Items of one group arrive one after another, so the position right
     // after the previous item is usually the place, found without a search.
-    DropSharedNames();
+    DropIndexes();
     std::wstring key = item.Name;
     if (!ItemsByName.empty() && lastAdded_->first == key)
         lastAdded_ = ItemsByName.emplace_hint(std::next(lastAdded_), std::move(key), std::move(item));

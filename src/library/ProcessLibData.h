@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 class TiXmlDocument;
 class TiXmlElement;
@@ -50,20 +51,24 @@ public:
     int AddItem(ProcessItem&& item);
 
     // The items filed under a lower-cased executable file name, in document
-    // order.
-    // (Two bounds rather than equal_range: the library's transparent
-    // equal_range walks every equal key, and a shared name has hundreds.)
+    // order. After a successful LoadFromText a hash table answers, without
+    // walking the tree; before, or after a later change, the tree's two
+    // bounds do (not equal_range: the library's transparent one walks every
+    // equal key, and a shared name has hundreds).
     ItemRange ItemsNamed(std::wstring_view lowerName) const
     {
+        if (indexesBuilt_) {
+            const auto found = rangesByName_.find(lowerName);
+            return found != rangesByName_.end() ? found->second : ItemRange(ItemsByName.end(), ItemsByName.end());
+        }
         return {ItemsByName.lower_bound(lowerName), ItemsByName.upper_bound(lowerName)};
     }
 
     // The items of a name shared by many, filed by directory; null when the
-    // name is not indexed. The index is built by a successful LoadFromText
-    // and dropped by any later change to the items or Paths.
+    // name is not indexed. Built and dropped with the table above.
     const SharedNameIndex::Name* SharedName(std::wstring_view lowerName) const
     {
-        return sharedNamesBuilt_ ? sharedNames_.Find(lowerName) : nullptr;
+        return indexesBuilt_ ? sharedNames_.Find(lowerName) : nullptr;
     }
 
     std::map<int, std::wstring> Paths;
@@ -81,10 +86,14 @@ private:
     // (with loadFailure_ set) when the section is absent or starts wrongly.
     TiXmlElement* OpenTable(TiXmlDocument& document, const char* name);
 
-    void DropSharedNames();
+    // Lookups derived from the items and Paths, for the matcher's speed;
+    // they hold nothing the items do not say.
+    void BuildIndexes();
+    void DropIndexes();
 
     ItemIndex::iterator lastAdded_;
+    std::unordered_map<std::wstring_view, ItemRange> rangesByName_;  // keys view ItemsByName's keys
     SharedNameIndex sharedNames_;
-    bool sharedNamesBuilt_ = false;
+    bool indexesBuilt_ = false;
     std::wstring loadFailure_;
 };

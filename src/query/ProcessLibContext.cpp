@@ -27,6 +27,11 @@ int ProcessLibContext::Load(const wchar_t* path)
     return Store->LoadFromText(content.Text.get(), content.TextLength);
 }
 
+int ProcessLibContext::Knows(const wchar_t* exePath) const
+{
+    return FindProcessItem(*Store, exePath) != nullptr ? 1 : 0;
+}
+
 int ProcessLibContext::FillProcessInfo(const wchar_t* exePath, ProcessLibRecord& record) const
 {
     // The record is filled from the store's own item and texts: no copy in

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 namespace {
@@ -131,6 +132,13 @@ TEST(SharedNameIndex, DroppedWhenTheStoreChanges)
     const std::unique_ptr<ProcessLibData> store = LoadStore(SharedLibrary());
     ASSERT_NE(nullptr, store);
     EXPECT_EQ(1, Match(*store, L"C:\\Vendor\\App\\setup.exe").id);
+    const auto count = [&](const wchar_t* name) {
+        const auto range = store->ItemsNamed(name);
+        return std::distance(range.first, range.second);
+    };
+    EXPECT_EQ(52, count(L"setup.exe"));
+    EXPECT_EQ(0, count(L"SETUP.EXE"));
+    EXPECT_EQ(0, count(L"setup.ex"));
 
     // A later item for the same directory with another description leaves
     // the directory stage open: the index must not hide it.
@@ -141,6 +149,7 @@ TEST(SharedNameIndex, DroppedWhenTheStoreChanges)
     late.PathIndex = 1;
     store->AddItem(late);
     EXPECT_EQ(nullptr, store->SharedName(L"setup.exe"));
+    EXPECT_EQ(53, count(L"setup.exe"));
     EXPECT_EQ(0, Match(*store, L"C:\\Vendor\\App\\setup.exe").id);
 }
 
