@@ -68,7 +68,10 @@ std::string GenerateLibrary(int items)
     int id = 1;
     for (int group = 0; id <= items; ++group) {
         std::string name;
-        if (random.Next(5) == 0)
+        // Installers and updaters shared by many programs each sit in their
+        // program's directory, so the directory decides between them.
+        const bool shared = random.Next(5) == 0;
+        if (shared)
             name = kSharedNames[random.Next(8)];
         else
             name = Vendor(group % vendors) + kWords[group % 7] + std::to_string(group) + ".exe";
@@ -76,7 +79,7 @@ std::string GenerateLibrary(int items)
         const int count = 1 + int(random.Next(3));
         for (int k = 0; k < count && id <= items; ++k, ++id) {
             const int vendor = 1 + int(random.Next(uint32_t(vendors)));
-            const int path = random.Next(10) == 0 ? -1 : 1 + int(random.Next(uint32_t(paths)));
+            const int path = random.Next(10) == 0 && !shared ? -1 : 1 + int(random.Next(uint32_t(paths)));
             Append(doc,
                    "      <Item id=\"%d\" DisplayName=\"%s %s\" Description=\"%s %s application\" "
                    "PathIndex=\"%d\" PathLevel=\"%d\" CompanyNameIndex=\"%d\" SignNameIndex=\"%d\" "

@@ -15,7 +15,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,21 @@ private:
 void Row(const char* what, long queries, double seconds)
 {
     printf("| %-52s | %9ld | %8.3f | %12.0f |\n", what, queries, seconds, double(queries) / seconds);
+}
+
+// The machine is shared: each throughput row is the best of several runs.
+const int kRuns = 5;
+template <typename Run>
+void BestOf(const char* what, Run run)
+{
+    long queries = 0;
+    double best = 1e9;
+    for (int r = 0; r < kRuns; ++r) {
+        const Stopwatch clock;
+        queries = run();
+        best = std::min(best, clock.Seconds());
+    }
+    Row(what, queries, best);
 }
 
 std::wstring SelfPath()
@@ -83,19 +100,35 @@ std::wstring CountedRead(const wchar_t*)
 }
 
 // Paths that the directory stage settles: an install directory of the item
-// and its file name, kept when the matcher reads no file fact for them.
-std::vector<std::wstring> DirectorySettledPaths(const ProcessLibData& store, size_t wanted)
+// and its file name, kept when the matcher reads no file fact for them. One
+// path in ten carries a name that hundreds of items share (setup.exe and
+// the like), as real libraries do.
+std::vector<std::wstring> DirectorySettledPaths(const ProcessLibData& store, size_t wanted, size_t& sharedItems)
 {
     const FileFactReaders counting = {CountedRead, CountedRead, nullptr};
+    std::vector<std::wstring> plain, shared;
+    sharedItems = 0;
+    for (auto it = store.ItemsByName.begin(); it != store.ItemsByName.end();) {
+        const auto range = store.ItemsByName.equal_range(it->first);
+        const size_t items = size_t(std::distance(range.first, range.second));
+        const bool isShared = items >= 100;
+        if (isShared) sharedItems = std::max(sharedItems, items);
+        std::vector<std::wstring>& into = isShared ? shared : plain;
+        const size_t limit = isShared ? wanted / 10 : wanted - wanted / 10;
+        for (auto item = range.first; item != range.second && into.size() < limit; ++item) {
+            const auto text = store.Paths.find(item->second.PathIndex);
+            if (text == store.Paths.end()) continue;
+            const std::wstring path = L"C:\\Program Files\\" + text->second + L"\\" + item->first;
+            ProcessItem found;
+            g_factReads = 0;
+            if (MatchProcessItem(store, path, found, counting) == 1 && g_factReads == 0) into.push_back(path);
+        }
+        it = range.second;
+    }
     std::vector<std::wstring> paths;
-    for (const auto& entry : store.ItemsByName) {
-        const auto text = store.Paths.find(entry.second.PathIndex);
-        if (text == store.Paths.end()) continue;
-        const std::wstring path = L"C:\\Program Files\\" + text->second + L"\\" + entry.first;
-        ProcessItem item;
-        g_factReads = 0;
-        if (MatchProcessItem(store, path, item, counting) == 1 && g_factReads == 0) paths.push_back(path);
-        if (paths.size() == wanted) break;
+    for (size_t p = 0, s = 0; p < plain.size(); ++p) {
+        paths.push_back(plain[p]);
+        if (p % 9 == 8 && s < shared.size()) paths.push_back(shared[s++]);
     }
     return paths;
 }
@@ -155,22 +188,41 @@ int wmain(int argc, wchar_t** argv)
         return 1;
     }
 
-    const std::vector<std::wstring> settled = DirectorySettledPaths(store, 10000);
+    size_t sharedItems = 0;
+    const std::vector<std::wstring> settled = DirectorySettledPaths(store, 10000, sharedItems);
     const std::wstring self = SelfPath();
-    printf("library: %d items, %u directory-settled paths sampled\n\n", kItems, unsigned(settled.size()));
+    printf("library: %d items, %u directory-settled paths sampled, one in ten under a name shared by up to %u "
+           "items; best of %d runs per row\n\n",
+           kItems, unsigned(settled.size()), unsigned(sharedItems), kRuns);
     printf("| %-52s | %9s | %8s | %12s |\n", "case", "queries", "seconds", "queries/s");
     printf("|%s|%s|%s|%s|\n", std::string(54, '-').c_str(), std::string(11, '-').c_str(),
            std::string(10, '-').c_str(), std::string(14, '-').c_str());
 
-    {
-        const long rounds = 200;
+    // The two kinds of names apart: a shared name's query should cost about
+    // what any other does.
+    std::vector<std::wstring> sharedPaths, plainPaths;
+    for (size_t p = 0; p < settled.size(); ++p) (p % 10 == 9 ? sharedPaths : plainPaths).push_back(settled[p]);
+    BestOf("directory stage, MatchProcessItem, names of 1-3 items", [&] {
         ProcessItem item;
         long matched = 0;
-        const Stopwatch clock;
-        for (long r = 0; r < rounds; ++r)
+        for (long r = 0; r < 100; ++r)
+            for (const std::wstring& path : plainPaths) matched += MatchProcessItem(store, path, item);
+        return matched;
+    });
+    BestOf("directory stage, MatchProcessItem, shared names", [&] {
+        ProcessItem item;
+        long matched = 0;
+        for (long r = 0; r < 100; ++r)
+            for (const std::wstring& path : sharedPaths) matched += MatchProcessItem(store, path, item);
+        return matched;
+    });
+    BestOf("directory stage, MatchProcessItem", [&] {
+        ProcessItem item;
+        long matched = 0;
+        for (long r = 0; r < 100; ++r)
             for (const std::wstring& path : settled) matched += MatchProcessItem(store, path, item);
-        Row("directory stage, MatchProcessItem", matched, clock.Seconds());
-    }
+        return matched;
+    });
 
     Module module;
     IProcessLibQuery* query = module.Ready() ? module.create(APPATLAS_QUERY_VERSION) : nullptr;
@@ -178,14 +230,22 @@ int wmain(int argc, wchar_t** argv)
         fprintf(stderr, "appatlas.dll beside the benchmark does not load the library\n");
         return 1;
     }
-    {
-        const long rounds = 100;
+    BestOf("directory stage, QueryProcessInfo (no record)", [&] {
         long matched = 0;
-        const Stopwatch clock;
-        for (long r = 0; r < rounds; ++r)
+        for (long r = 0; r < 100; ++r)
             for (const std::wstring& path : settled) matched += query->QueryProcessInfo(path.c_str(), nullptr);
-        Row("directory stage, QueryProcessInfo (no record)", matched, clock.Seconds());
-    }
+        return matched;
+    });
+    BestOf("directory stage, QueryProcessInfo + FreeProcessInfo", [&] {
+        long matched = 0;
+        for (long r = 0; r < 50; ++r)
+            for (const std::wstring& path : settled) {
+                ProcessLibInfo* info = nullptr;
+                matched += query->QueryProcessInfo(path.c_str(), &info);
+                query->FreeProcessInfo(info);
+            }
+        return matched;
+    });
     {
         const long queries = 2000;
         long matched = 0;

@@ -18,14 +18,14 @@ const size_t kExtBuffer = 256;
 // it. Gives where the base name starts and where the extension starts, or
 // false when a part would not fit its buffer. Only positions are computed:
 // the matcher asks for every queried path's file name.
-bool SplitPathBounded(const std::wstring& path, size_t& nameStart, size_t& extensionStart)
+bool SplitPathBounded(std::wstring_view path, size_t& nameStart, size_t& extensionStart)
 {
     const size_t rest = (path.size() >= 2 && path[1] == L':') ? 2 : 0;
     const size_t slash = path.find_last_of(L"\\/");
     nameStart = rest;
-    if (slash != std::wstring::npos && slash >= rest) nameStart = slash + 1;
+    if (slash != std::wstring_view::npos && slash >= rest) nameStart = slash + 1;
     const size_t dot = path.rfind(L'.');
-    extensionStart = (dot != std::wstring::npos && dot >= nameStart) ? dot : path.size();
+    extensionStart = (dot != std::wstring_view::npos && dot >= nameStart) ? dot : path.size();
 
     return nameStart - rest < kDirBuffer && extensionStart - nameStart < kNameBuffer &&
            path.size() - extensionStart < kExtBuffer;
@@ -78,11 +78,16 @@ bool PathExists(const std::wstring& path)
     return PathFileExistsW(resolved.c_str()) == TRUE;
 }
 
+std::wstring_view FileNameViewOfPath(std::wstring_view path)
+{
+    if (path.empty()) return std::wstring_view();
+    size_t nameStart = 0, extensionStart = 0;
+    if (!SplitPathBounded(path, nameStart, extensionStart)) return std::wstring_view();
+    if (extensionStart == nameStart) return std::wstring_view();
+    return path.substr(nameStart);
+}
+
 std::wstring GetFileNameOfPath(const std::wstring& path)
 {
-    if (path.empty()) return std::wstring();
-    size_t nameStart = 0, extensionStart = 0;
-    if (!SplitPathBounded(path, nameStart, extensionStart)) return std::wstring();
-    if (extensionStart == nameStart) return std::wstring();
-    return path.substr(nameStart);
+    return std::wstring(FileNameViewOfPath(path));
 }

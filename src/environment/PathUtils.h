@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 // Path helpers over the shell's path functions, each working in a buffer of
 // MAX_PATH (260) characters. Relative paths are resolved against the
@@ -17,3 +18,5 @@ bool PathExists(const std::wstring& path);
 // rules: a directory part of 256 characters or more, or a base name or
 // extension that long, gives an empty result, and so does an empty base name.
 std::wstring GetFileNameOfPath(const std::wstring& path);
+// The same, as a view into path: nothing is allocated.
+std::wstring_view FileNameViewOfPath(std::wstring_view path);

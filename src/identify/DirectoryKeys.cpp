@@ -23,13 +23,13 @@ bool EqualsFolded(std::wstring_view a, std::wstring_view b)
 
 } // namespace
 
-DirectoryKeys::DirectoryKeys(const std::wstring& path)
+DirectoryKeys::DirectoryKeys(std::wstring_view path)
 {
     // The last three components, newest last, and how many there are (up
     // to four is all the keys need to know).
     std::wstring_view last[3];
     int count = 0;
-    const std::wstring_view text(path);
+    const std::wstring_view text = path;
     size_t position = 0;
     for (;;) {
         const size_t found = text.find(L'\\', position);
@@ -48,15 +48,14 @@ DirectoryKeys::DirectoryKeys(const std::wstring& path)
     if (count >= 4) parent_ = last[0];
 }
 
-bool DirectoryKeys::Matches(const std::wstring& pathText) const
+bool DirectoryKeys::Matches(std::wstring_view pathText) const
 {
     const size_t slash = pathText.find(L'\\');
-    if (slash == std::wstring::npos) return EqualsFolded(pathText, holder_);
+    if (slash == std::wstring_view::npos) return EqualsFolded(pathText, holder_);
 
     // With three components the two-level key is the single name T[1],
     // which no text holding a backslash can equal; with fewer it is empty.
     if (parent_.empty()) return false;
-    const std::wstring_view text(pathText);
-    return slash == parent_.size() && EqualsFolded(text.substr(0, slash), parent_) &&
-           EqualsFolded(text.substr(slash + 1), holder_);
+    return slash == parent_.size() && EqualsFolded(pathText.substr(0, slash), parent_) &&
+           EqualsFolded(pathText.substr(slash + 1), holder_);
 }

@@ -11,12 +11,19 @@
 // them; nothing is allocated.
 class DirectoryKeys {
 public:
-    explicit DirectoryKeys(const std::wstring& path);
+    explicit DirectoryKeys(std::wstring_view path);
 
     // Whether a Paths text names the path's directory, ignoring the case of
     // A-Z: a text with a backslash against the two-level key, any other
     // against the one-level key.
-    bool Matches(const std::wstring& pathText) const;
+    bool Matches(std::wstring_view pathText) const;
+
+    // The name of the directory that holds the file (T[n-2]) and of its
+    // parent (T[n-3]); empty when the path has too few components. A text
+    // without a backslash matches when it equals the first, ignoring A-Z
+    // case; a text with one when it equals parent\holder.
+    std::wstring_view Holder() const { return holder_; }
+    std::wstring_view Parent() const { return parent_; }
 
     // The keys as texts, for showing them: T[n-2], and T[n-3]\T[n-2] (T[1]
     // when n == 3).

@@ -19,13 +19,93 @@ int FindTextIndex(const std::map<int, std::wstring>& table, const std::wstring& 
     return -1;
 }
 
-// The Paths text of an id, empty when no entry has it; a reference, so the
-// directory stage copies no text.
-const std::wstring& PathText(const ProcessLibData& store, int id)
+// The index key of a path: its file name with A-Z folded. File names are
+// bounded (a base name and an extension under 256 characters each), so the
+// key is built on the stack: a directory-settled query allocates nothing.
+class LowerFileName {
+public:
+    explicit LowerFileName(std::wstring_view path)
+    {
+        const std::wstring_view name = FileNameViewOfPath(path);
+        length_ = name.size() < kCapacity ? name.size() : 0;
+        for (size_t i = 0; i < length_; ++i) {
+            const wchar_t c = name[i];
+            text_[i] = (c >= L'A' && c <= L'Z') ? wchar_t(c - L'A' + L'a') : c;
+        }
+    }
+    std::wstring_view View() const { return std::wstring_view(text_, length_); }
+
+private:
+    static const size_t kCapacity = 512;
+    wchar_t text_[kCapacity];
+    size_t length_;
+};
+
+// A key with A-Z folded, built on the stack; Fits() is false when the key
+// is longer than any the buffer takes, and the caller then walks the items.
+class FoldedKey {
+public:
+    FoldedKey(std::wstring_view first, std::wstring_view second = std::wstring_view())
+    {
+        const size_t length = first.size() + (second.empty() ? 0 : 1 + second.size());
+        fits_ = length <= kCapacity;
+        if (!fits_) return;
+        Append(first);
+        if (!second.empty()) {
+            text_[length_++] = L'\\';
+            Append(second);
+        }
+    }
+    bool Fits() const { return fits_; }
+    std::wstring_view View() const { return std::wstring_view(text_, length_); }
+
+private:
+    void Append(std::wstring_view part)
+    {
+        for (const wchar_t c : part) text_[length_++] = (c >= L'A' && c <= L'Z') ? wchar_t(c - L'A' + L'a') : c;
+    }
+    static const size_t kCapacity = 520;
+    wchar_t text_[kCapacity];
+    size_t length_ = 0;
+    bool fits_;
+};
+
+// The directory stage for a name shared by many items: only the items whose
+// Paths text equals one of the path's keys, and those for any directory.
+// They are exactly the items the walk selects; the first of them in
+// document order comes first. False when a key does not fit on the stack.
+bool SelectByDirectoryIndex(const SharedNameIndex::Name& name, const DirectoryKeys& keys,
+                            CandidateSelection& selection)
 {
-    static const std::wstring kNone;
-    const auto found = store.Paths.find(id);
-    return found == store.Paths.end() ? kNone : found->second;
+    const FoldedKey holder(keys.Holder());
+    const FoldedKey parentAndHolder(keys.Parent(), keys.Holder());
+    if (!holder.Fits() || !parentAndHolder.Fits()) return false;
+
+    const SharedNameIndex::Entries* lists[3] = {&name.anyDirectory, nullptr, nullptr};
+    const auto oneLevel = name.byText.find(holder.View());
+    if (oneLevel != name.byText.end()) lists[1] = &oneLevel->second;
+    if (!keys.Parent().empty()) {
+        const auto twoLevel = name.byText.find(parentAndHolder.View());
+        if (twoLevel != name.byText.end()) lists[2] = &twoLevel->second;
+    }
+
+    const SharedNameIndex::Entry* first = nullptr;
+    for (const SharedNameIndex::Entries* list : lists)
+        if (list != nullptr && !list->empty() && (first == nullptr || list->front().position < first->position))
+            first = &list->front();
+    if (first == nullptr) return true;
+    selection.Add(*first->item);
+    for (const SharedNameIndex::Entries* list : lists)
+        if (list != nullptr)
+            for (const SharedNameIndex::Entry& entry : *list) selection.Add(*entry.item);
+    return true;
+}
+
+// Whether a range holds at least count items, walking no further.
+bool HasAtLeast(ProcessLibData::ItemRange range, size_t count)
+{
+    for (; range.first != range.second && count > 0; ++range.first) --count;
+    return count == 0;
 }
 
 } // namespace
@@ -40,37 +120,37 @@ int FindSignNameIndex(const ProcessLibData& store, const std::wstring& text)
     return FindTextIndex(store.SignNames, text);
 }
 
-// The index key of a path: its file name with A-Z folded, in place, so the
-// name is built once.
-static std::wstring LowerFileName(const std::wstring& path)
+// The choice itself. path is the whole path; cpath the same text as the
+// zero-terminated string that the file readers take.
+static const ProcessItem* Choose(const ProcessLibData& store, std::wstring_view path, const wchar_t* cpath,
+                                 const FileFactReaders& readers)
 {
-    std::wstring name = GetFileNameOfPath(path);
-    for (wchar_t& c : name)
-        if (c >= L'A' && c <= L'Z') c = wchar_t(c - L'A' + L'a');
-    return name;
-}
-
-const ProcessItem* FindProcessItem(const ProcessLibData& store, const std::wstring& path,
-                                   const FileFactReaders& readers)
-{
-    const ProcessLibData::ItemRange candidates = store.ItemsNamed(LowerFileName(path));
+    const LowerFileName name(path);
+    const ProcessLibData::ItemRange candidates = store.ItemsNamed(name.View());
     if (candidates.first == candidates.second) return nullptr;
 
     MatchObserver* const observer = readers.Observer;
     const DirectoryKeys keys(path);
     if (observer) observer->Keys(keys);
     CandidateSelection byDirectory;
-    for (auto it = candidates.first; it != candidates.second; ++it) {
-        const ProcessItem& candidate = it->second;
-        if (candidate.PathIndex == -1 || keys.Matches(PathText(store, candidate.PathIndex))) {
-            byDirectory.Add(candidate);
-            if (observer) observer->Selected(MatchStage::Directory, candidate);
+    // A watched match walks every candidate, so that the observer sees each
+    // selected item in candidate order; the index selects the same items.
+    const SharedNameIndex::Name* shared = observer == nullptr && HasAtLeast(candidates, SharedNameIndex::kMinItems)
+                                              ? store.SharedName(name.View())
+                                              : nullptr;
+    if (shared == nullptr || !SelectByDirectoryIndex(*shared, keys, byDirectory)) {
+        for (auto it = candidates.first; it != candidates.second; ++it) {
+            const ProcessItem& candidate = it->second;
+            if (candidate.PathIndex == -1 || keys.Matches(store.PathText(candidate.PathIndex))) {
+                byDirectory.Add(candidate);
+                if (observer) observer->Selected(MatchStage::Directory, candidate);
+            }
         }
     }
     if (observer) observer->Settled(MatchStage::Directory, byDirectory.IsSettled());
     if (byDirectory.IsSettled()) return &byDirectory.First();
 
-    const std::wstring companyText = readers.CompanyName(path.c_str());
+    const std::wstring companyText = readers.CompanyName(cpath);
     const int company = FindCompanyNameIndex(store, companyText);
     if (observer) observer->FileText(MatchStage::Company, companyText, company);
     if (company != -1) {
@@ -86,7 +166,7 @@ const ProcessItem* FindProcessItem(const ProcessLibData& store, const std::wstri
 
     // The signer is the strongest fact: its first item answers, whatever
     // the descriptions say.
-    const std::wstring signerText = readers.SignerName(path.c_str());
+    const std::wstring signerText = readers.SignerName(cpath);
     const int signer = FindSignNameIndex(store, signerText);
     if (observer) observer->FileText(MatchStage::Signer, signerText, signer);
     if (signer == -1) return nullptr;
@@ -102,10 +182,15 @@ const ProcessItem* FindProcessItem(const ProcessLibData& store, const std::wstri
     return nullptr;
 }
 
+const ProcessItem* FindProcessItem(const ProcessLibData& store, const wchar_t* path, const FileFactReaders& readers)
+{
+    return Choose(store, path, path, readers);
+}
+
 int MatchProcessItem(const ProcessLibData& store, const std::wstring& path, ProcessItem& item,
                      const FileFactReaders& readers)
 {
-    const ProcessItem* chosen = FindProcessItem(store, path, readers);
+    const ProcessItem* chosen = Choose(store, path, path.c_str(), readers);
     if (chosen == nullptr) return 0;
     item = *chosen;
     return 1;

@@ -40,9 +40,9 @@ extern const FileFactReaders kFileFactReaders;
 int MatchProcessItem(const ProcessLibData& store, const std::wstring& path, ProcessItem& item,
                      const FileFactReaders& readers = kFileFactReaders);
 
-// The same choice without the copy: the chosen item inside the store, or
-// null.
-const ProcessItem* FindProcessItem(const ProcessLibData& store, const std::wstring& path,
+// The same choice without the copy, for a zero-terminated path: the chosen
+// item inside the store, or null.
+const ProcessItem* FindProcessItem(const ProcessLibData& store, const wchar_t* path,
                                    const FileFactReaders& readers = kFileFactReaders);
 
 // The smallest id whose text equals text ignoring the case of A-Z, or -1.

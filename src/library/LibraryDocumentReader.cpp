@@ -15,6 +15,7 @@
 #include "environment/TextUtils.h"
 #include "library/DocumentShape.h"
 #include "library/ElementAttributes.h"
+#include "library/LineEnds.h"
 
 #include <tinyxml.h>
 
@@ -25,37 +26,40 @@ namespace {
 
 // The XML library's file loader turns CR LF and lone CR into LF; its Parse
 // does not, so the text is normalised here. A zero byte ends the document.
-std::string NormaliseLineEnds(const char* text, size_t length)
-{
-    const size_t end = strnlen(text, length);
-    std::string out;
-    out.reserve(end);
-    size_t from = 0;
-    while (from < end) {
-        const void* cr = std::memchr(text + from, '\r', end - from);
-        const size_t at = cr ? size_t(static_cast<const char*>(cr) - text) : end;
-        out.append(text + from, at - from);
-        if (at == end) break;
-        out.push_back('\n');
-        from = at + 1;
-        if (from < end && text[from] == '\n') ++from;
+// Text without a CR, which the data file's loader hands over, is parsed
+// where it lies: no copy of the whole document.
+class NormalisedText {
+public:
+    NormalisedText(const char* text, size_t length) : text_(text), length_(strnlen(text, length))
+    {
+        if (std::memchr(text, '\r', length_) == nullptr) return;
+        copy_.assign(text, length_);
+        length_ = NormaliseLineEnds(&copy_[0], length_);
+        copy_.resize(length_);
+        text_ = copy_.c_str();
     }
-    return out;
-}
+    const char* c_str() const { return text_; }
+    size_t size() const { return length_; }
 
-const TiXmlElement* FindSection(const TiXmlDocument& document, const char* name)
+private:
+    const char* text_;
+    size_t length_;
+    std::string copy_;
+};
+
+TiXmlElement* FindSection(TiXmlDocument& document, const char* name)
 {
-    const TiXmlNode* root = document.FirstChild("ProcessLib");
+    TiXmlNode* root = document.FirstChild("ProcessLib");
     if (root == nullptr) return nullptr;
-    const TiXmlNode* section = root->FirstChild(name);
+    TiXmlNode* section = root->FirstChild(name);
     return section == nullptr ? nullptr : section->ToElement();
 }
 
 // The entry where a table section starts: its first child, which must be an
 // element (an empty section, or one opening with a comment, is refused).
-const TiXmlElement* FirstEntry(const TiXmlNode& parent)
+TiXmlElement* FirstEntry(TiXmlNode& parent)
 {
-    const TiXmlNode* first = parent.FirstChild();
+    TiXmlNode* first = parent.FirstChild();
     return first == nullptr ? nullptr : first->ToElement();
 }
 
@@ -109,10 +113,10 @@ ProcessItem ReadItem(const TiXmlElement& element, const std::wstring& name)
 
 } // namespace
 
-const TiXmlElement* ProcessLibData::OpenTable(const char* name)
+TiXmlElement* ProcessLibData::OpenTable(TiXmlDocument& document, const char* name)
 {
-    const TiXmlElement* section = FindSection(*document_, name);
-    const TiXmlElement* first = section == nullptr ? nullptr : FirstEntry(*section);
+    TiXmlElement* section = FindSection(document, name);
+    TiXmlElement* first = section == nullptr ? nullptr : FirstEntry(*section);
     if (first == nullptr) {
         loadFailure_ = Utf8ToWideOrEmpty(name) +
                        (section == nullptr ? L": section missing or not an element"
@@ -125,23 +129,29 @@ int ProcessLibData::LoadFromText(const char* text, size_t length)
 {
     Clear();
     loadFailure_.clear();
-    document_.reset(new TiXmlDocument());
 
-    const std::string normalised = NormaliseLineEnds(text, length);
-    const DocumentShape shape = MeasureDocumentShape(normalised.c_str(), normalised.size());
-    if (shape != DocumentShape::Acceptable) {
-        loadFailure_ = DescribeDocumentShape(shape);
+    // The store keeps its own copies of everything it reads, so the parsed
+    // document lives only for this call.
+    TiXmlDocument document;
+    {
+        const NormalisedText normalised(text, length);
+        // Refused before the parser's recursion or its quadratic attribute
+        // check can run.
+        const DocumentShape shape = MeasureDocumentShape(normalised.c_str(), normalised.size());
+        if (shape != DocumentShape::Acceptable) {
+            loadFailure_ = DescribeDocumentShape(shape);
+            return 0;
+        }
+        document.Parse(normalised.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    }
+    if (document.Error()) {
+        loadFailure_ = L"XML error at line " + std::to_wstring(document.ErrorRow()) + L", column " +
+                       std::to_wstring(document.ErrorCol()) + L": " +
+                       Utf8ToWideOrEmpty(document.ErrorDesc());
         return 0;
     }
-    document_->Parse(normalised.c_str(), nullptr, TIXML_ENCODING_UTF8);
-    if (document_->Error()) {
-        loadFailure_ = L"XML error at line " + std::to_wstring(document_->ErrorRow()) + L", column " +
-                       std::to_wstring(document_->ErrorCol()) + L": " +
-                       Utf8ToWideOrEmpty(document_->ErrorDesc());
-        return 0;
-    }
 
-    const TiXmlElement* entry = OpenTable("Paths");
+    const TiXmlElement* entry = OpenTable(document, "Paths");
     if (entry == nullptr) return 0;
     for (; entry != nullptr; entry = entry->NextSiblingElement()) {
         const int id = ReadIntegerAttribute(*entry, "id");
@@ -149,7 +159,7 @@ int ProcessLibData::LoadFromText(const char* text, size_t length)
         MaxPathId = std::max(MaxPathId, id);
     }
 
-    entry = OpenTable("CompanyNames");
+    entry = OpenTable(document, "CompanyNames");
     if (entry == nullptr) return 0;
     for (; entry != nullptr; entry = entry->NextSiblingElement()) {
         const int id = ReadIntegerAttribute(*entry, "id");
@@ -157,7 +167,7 @@ int ProcessLibData::LoadFromText(const char* text, size_t length)
         MaxCompanyNameId = std::max(MaxCompanyNameId, id);
     }
 
-    entry = OpenTable("SignNames");
+    entry = OpenTable(document, "SignNames");
     if (entry == nullptr) return 0;
     for (; entry != nullptr; entry = entry->NextSiblingElement()) {
         const int id = ReadIntegerAttribute(*entry, "id");
@@ -168,18 +178,26 @@ int ProcessLibData::LoadFromText(const char* text, size_t length)
         MaxSignNameId = std::max(MaxSignNameId, id);
     }
 
-    if (const TiXmlElement* declared = FindSection(*document_, "MaxProcessItemId"))
+    if (const TiXmlElement* declared = FindSection(document, "MaxProcessItemId"))
         MaxProcessItemId = std::max(MaxProcessItemId, ReadIntegerAttribute(*declared, "id"));
 
-    const TiXmlElement* group = OpenTable("Processes");
+    // Processes is the last section read and holds nearly all of the
+    // document: each group is freed once its items are in the store, so the
+    // store grows into the memory the parsed groups give back.
+    TiXmlElement* group = OpenTable(document, "Processes");
     if (group == nullptr) return 0;
-    for (; group != nullptr; group = group->NextSiblingElement()) {
+    TiXmlNode* processes = group->Parent();
+    while (group != nullptr) {
         const std::wstring name = ToLowerCopy(ReadTextAttribute(*group, "Name"));
         for (const TiXmlElement* item = FirstEntry(*group); item != nullptr; item = item->NextSiblingElement()) {
             ProcessItem read = ReadItem(*item, name);
             MaxProcessItemId = std::max(MaxProcessItemId, read.Id);
             AddItem(std::move(read));
         }
+        TiXmlElement* next = group->NextSiblingElement();
+        processes->RemoveChild(group);
+        group = next;
     }
+    BuildIndexes();
     return 1;
 }

@@ -1,32 +1,54 @@
 #include "library/ProcessLibData.h"
 
-#include <tinyxml.h>
-
 ProcessLibData::ProcessLibData() = default;
 ProcessLibData::~ProcessLibData() = default;
 
+void ProcessLibData::BuildIndexes()
+{
+    for (auto it = ItemsByName.cbegin(); it != ItemsByName.cend();) {
+        const ItemRange range = ItemsByName.equal_range(it->first);
+        rangesByName_.emplace(std::wstring_view(it->first), range);
+        it = range.second;
+    }
+    sharedNames_.Build(ItemsByName, Paths);
+    indexesBuilt_ = true;
+}
+
+void ProcessLibData::DropIndexes()
+{
+    if (!indexesBuilt_) return;
+    rangesByName_.clear();
+    sharedNames_.Clear();
+    indexesBuilt_ = false;
+}
+
 void ProcessLibData::Clear()
 {
-    document_.reset();
+    DropIndexes();
     Paths.clear();
     CompanyNames.clear();
     SignNames.clear();
     ItemsByName.clear();
 }
 
-static std::wstring Lookup(const std::map<int, std::wstring>& table, int id)
+static std::wstring_view Lookup(const std::map<int, std::wstring>& table, int id)
 {
     const auto found = table.find(id);
-    return found == table.end() ? std::wstring() : found->second;
+    return found == table.end() ? std::wstring_view() : std::wstring_view(found->second);
 }
 
-std::wstring ProcessLibData::GetPathByIndex(int id) const { return Lookup(Paths, id); }
-std::wstring ProcessLibData::GetCompanyNameByIndex(int id) const { return Lookup(CompanyNames, id); }
-std::wstring ProcessLibData::GetSignNameByIndex(int id) const { return Lookup(SignNames, id); }
+std::wstring_view ProcessLibData::PathText(int id) const { return Lookup(Paths, id); }
+std::wstring_view ProcessLibData::CompanyNameText(int id) const { return Lookup(CompanyNames, id); }
+std::wstring_view ProcessLibData::SignNameText(int id) const { return Lookup(SignNames, id); }
+
+std::wstring ProcessLibData::GetPathByIndex(int id) const { return std::wstring(PathText(id)); }
+std::wstring ProcessLibData::GetCompanyNameByIndex(int id) const { return std::wstring(CompanyNameText(id)); }
+std::wstring ProcessLibData::GetSignNameByIndex(int id) const { return std::wstring(SignNameText(id)); }
 
 int ProcessLibData::AddPath(int id, const std::wstring& text)
 {
     if (text.empty()) return 0;
+    DropIndexes();
     return Paths.emplace(id, text).second ? 1 : 0;
 }
 
@@ -50,6 +72,7 @@ int ProcessLibData::AddItem(ProcessItem&& item)
     // A multimap files an equal key after the ones present: document order.
     // Items of one group arrive one after another, so the position right
     // after the previous item is usually the place, found without a search.
+    DropIndexes();
     std::wstring key = item.Name;
     if (!ItemsByName.empty() && lastAdded_->first == key)
         lastAdded_ = ItemsByName.emplace_hint(std::next(lastAdded_), std::move(key), std::move(item));

@@ -1,9 +1,13 @@
 #pragma once
 #include "library/ProcessItem.h"
+#include "library/SharedNameIndex.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 class TiXmlDocument;
 class TiXmlElement;
@@ -12,7 +16,9 @@ class TiXmlElement;
 // LoadFromText, read-only afterwards, so concurrent readers need no lock.
 class ProcessLibData {
 public:
-    using ItemIndex = std::multimap<std::wstring, ProcessItem>;
+    // Transparent ordering: a file name is looked up as a view, without
+    // building a string for it.
+    using ItemIndex = std::multimap<std::wstring, ProcessItem, std::less<>>;
     using ItemRange = std::pair<ItemIndex::const_iterator, ItemIndex::const_iterator>;
 
     ProcessLibData();
@@ -31,6 +37,10 @@ public:
     const std::wstring& LoadFailure() const { return loadFailure_; }
 
     std::wstring GetPathByIndex(int id) const;
+    // The same texts as views into the store, empty for an absent id.
+    std::wstring_view PathText(int id) const;
+    std::wstring_view CompanyNameText(int id) const;
+    std::wstring_view SignNameText(int id) const;
     std::wstring GetCompanyNameByIndex(int id) const;
     std::wstring GetSignNameByIndex(int id) const;
 
@@ -41,8 +51,25 @@ public:
     int AddItem(ProcessItem&& item);
 
     // The items filed under a lower-cased executable file name, in document
-    // order.
-    ItemRange ItemsNamed(const std::wstring& lowerName) const { return ItemsByName.equal_range(lowerName); }
+    // order. After a successful LoadFromText a hash table answers, without
+    // walking the tree; before, or after a later change, the tree's two
+    // bounds do (not equal_range: the library's transparent one walks every
+    // equal key, and a shared name has hundreds).
+    ItemRange ItemsNamed(std::wstring_view lowerName) const
+    {
+        if (indexesBuilt_) {
+            const auto found = rangesByName_.find(lowerName);
+            return found != rangesByName_.end() ? found->second : ItemRange(ItemsByName.end(), ItemsByName.end());
+        }
+        return {ItemsByName.lower_bound(lowerName), ItemsByName.upper_bound(lowerName)};
+    }
+
+    // The items of a name shared by many, filed by directory; null when the
+    // name is not indexed. Built and dropped with the table above.
+    const SharedNameIndex::Name* SharedName(std::wstring_view lowerName) const
+    {
+        return indexesBuilt_ ? sharedNames_.Find(lowerName) : nullptr;
+    }
 
     std::map<int, std::wstring> Paths;
     std::map<int, std::wstring> CompanyNames;
@@ -57,9 +84,16 @@ private:
     void Clear();
     // The first entry of a table section of the parsed document, or null
     // (with loadFailure_ set) when the section is absent or starts wrongly.
-    const TiXmlElement* OpenTable(const char* name);
+    TiXmlElement* OpenTable(TiXmlDocument& document, const char* name);
 
-    std::unique_ptr<TiXmlDocument> document_;
+    // Lookups derived from the items and Paths, for the matcher's speed;
+    // they hold nothing the items do not say.
+    void BuildIndexes();
+    void DropIndexes();
+
     ItemIndex::iterator lastAdded_;
+    std::unordered_map<std::wstring_view, ItemRange> rangesByName_;  // keys view ItemsByName's keys
+    SharedNameIndex sharedNames_;
+    bool indexesBuilt_ = false;
     std::wstring loadFailure_;
 };

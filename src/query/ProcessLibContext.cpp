@@ -4,6 +4,7 @@
 #include "environment/PathUtils.h"
 #include "identify/ProcessMatcher.h"
 #include "library/LibraryFile.h"
+#include "library/LineEnds.h"
 
 ProcessLibContext::ProcessLibContext() : Store(new ProcessLibData()) {}
 
@@ -20,12 +21,21 @@ int ProcessLibContext::Load(const wchar_t* path)
 
     VqDatLibContent content;
     if (!ReadLibraryFile(LibraryPath, content)) return 0;
+    // Normalised here, in the buffer that is already ours, the reader parses
+    // the text without a copy of its own.
+    content.TextLength = uint32_t(NormaliseLineEnds(content.Text.get(), content.TextLength));
     return Store->LoadFromText(content.Text.get(), content.TextLength);
+}
+
+int ProcessLibContext::Knows(const wchar_t* exePath) const
+{
+    return FindProcessItem(*Store, exePath) != nullptr ? 1 : 0;
 }
 
 int ProcessLibContext::FillProcessInfo(const wchar_t* exePath, ProcessLibRecord& record) const
 {
-    // The record is filled from the store's own item: no copy in between.
+    // The record is filled from the store's own item and texts: no copy in
+    // between.
     const ProcessItem* found = FindProcessItem(*Store, exePath);
     if (found == nullptr) return 0;
     const ProcessItem& item = *found;
@@ -34,9 +44,9 @@ int ProcessLibContext::FillProcessInfo(const wchar_t* exePath, ProcessLibRecord&
     record.Name = item.Name;
     record.DisplayName = item.DisplayName;
     record.Description = item.Description;
-    record.Path = Store->GetPathByIndex(item.PathIndex);
-    record.CompanyName = Store->GetCompanyNameByIndex(item.CompanyNameIndex);
-    record.SignName = Store->GetSignNameByIndex(item.SignNameIndex);
+    record.Path = Store->PathText(item.PathIndex);
+    record.CompanyName = Store->CompanyNameText(item.CompanyNameIndex);
+    record.SignName = Store->SignNameText(item.SignNameIndex);
     record.SoftId = item.SoftId;
     record.ProcessType = item.ProcessType;
     record.CanClose = item.CanClose;

@@ -18,8 +18,11 @@ public:
     int Load(const wchar_t* path);
 
     // Fills record from the library item that matches exePath; 1 on a match,
-    // else 0 with record untouched.
+    // else 0 with record untouched. The record's texts live in the store.
     int FillProcessInfo(const wchar_t* exePath, ProcessLibRecord& record) const;
+
+    // 1 when a library item matches exePath, else 0.
+    int Knows(const wchar_t* exePath) const;
 
     std::wstring LibraryPath;
     std::unique_ptr<ProcessLibData> Store;

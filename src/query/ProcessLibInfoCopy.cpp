@@ -8,10 +8,11 @@ namespace {
 class StringPacker {
 public:
     explicit StringPacker(wchar_t* next) : next_(next) {}
-    const wchar_t* Put(const std::wstring& text)
+    const wchar_t* Put(std::wstring_view text)
     {
         wchar_t* placed = next_;
-        std::memcpy(placed, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+        std::memcpy(placed, text.data(), text.size() * sizeof(wchar_t));
+        placed[text.size()] = L'\0';
         next_ += text.size() + 1;
         return placed;
     }
@@ -24,10 +25,10 @@ private:
 
 ProcessLibInfo* NewProcessLibInfo(const ProcessLibRecord& record)
 {
-    const std::wstring* texts[] = {&record.Name, &record.DisplayName, &record.Description, &record.Path,
-                                   &record.CompanyName, &record.SignName, &record.SoftId};
+    const std::wstring_view* texts[] = {&record.Name, &record.DisplayName, &record.Description, &record.Path,
+                                        &record.CompanyName, &record.SignName, &record.SoftId};
     size_t characters = 0;
-    for (const std::wstring* text : texts) characters += text->size() + 1;
+    for (const std::wstring_view* text : texts) characters += text->size() + 1;
 
     void* block = ::operator new(sizeof(ProcessLibInfo) + characters * sizeof(wchar_t));
     ProcessLibInfo* info = static_cast<ProcessLibInfo*>(block);

@@ -27,9 +27,13 @@ int __stdcall CProcessLibQueryImp::QueryProcessInfo(const wchar_t* exePath, Proc
         if (InitOrThrow(nullptr) == 0) return 0;
         if (exePath == nullptr) return 0;
 
+        // Without an out-argument the call is a plain yes/no test: no record
+        // to fill, so none of its lookups.
+        if (info == nullptr) return Context->Knows(exePath);
+
         ProcessLibRecord record;
         if (Context->FillProcessInfo(exePath, record) == 0) return 0;
-        if (info != nullptr) *info = NewProcessLibInfo(record);
+        *info = NewProcessLibInfo(record);
         return 1;
     });
 }

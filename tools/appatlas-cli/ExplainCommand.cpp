@@ -88,7 +88,7 @@ void Explain(const ProcessLibData& store, const std::wstring& path, JsonWriter* 
     Recorder recorder;
     FileFactReaders readers = kFileFactReaders;
     readers.Observer = &recorder;
-    const ProcessItem* answer = FindProcessItem(store, path, readers);
+    const ProcessItem* answer = FindProcessItem(store, path.c_str(), readers);
 
     if (json != nullptr) {
         json->BeginObject().Member("path", path).Member("fileName", name).Key("candidates").BeginArray();
