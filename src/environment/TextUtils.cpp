@@ -1,5 +1,7 @@
 #include "environment/TextUtils.h"
 
+#include "platform/AsciiFold.h"
+
 #include <windows.h>
 
 bool Utf8ToWide(const char* text, std::wstring& out)
@@ -46,11 +48,6 @@ std::wstring Utf8ToWideOrEmpty(const char* text)
 std::wstring Utf8ToWideOrEmpty(const std::string& text)
 {
     return Utf8ToWideOrEmpty(text.c_str());
-}
-
-static wchar_t FoldAscii(wchar_t c)
-{
-    return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c;
 }
 
 std::wstring ToLowerCopy(const std::wstring& text)

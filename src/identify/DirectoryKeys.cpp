@@ -1,5 +1,7 @@
 #include "identify/DirectoryKeys.h"
 
+#include "platform/AsciiFold.h"
+
 namespace {
 
 std::wstring_view TrimSpaces(std::wstring_view text)
@@ -13,10 +15,7 @@ bool EqualsFolded(std::wstring_view a, std::wstring_view b)
 {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        wchar_t x = a[i], y = b[i];
-        if (x >= L'A' && x <= L'Z') x = wchar_t(x - L'A' + L'a');
-        if (y >= L'A' && y <= L'Z') y = wchar_t(y - L'A' + L'a');
-        if (x != y) return false;
+        if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
     }
     return true;
 }

@@ -6,6 +6,7 @@
 #include "identify/DirectoryKeys.h"
 #include "identify/FileCompanyName.h"
 #include "identify/FileSignerName.h"
+#include "platform/AsciiFold.h"
 
 const FileFactReaders kFileFactReaders = {GetFileCompanyName, GetFileSignerName, nullptr};
 
@@ -29,8 +30,7 @@ public:
         const std::wstring_view name = FileNameViewOfPath(path);
         length_ = name.size() < kCapacity ? name.size() : 0;
         for (size_t i = 0; i < length_; ++i) {
-            const wchar_t c = name[i];
-            text_[i] = (c >= L'A' && c <= L'Z') ? wchar_t(c - L'A' + L'a') : c;
+            text_[i] = FoldAscii(name[i]);
         }
     }
     std::wstring_view View() const { return std::wstring_view(text_, length_); }
@@ -62,7 +62,7 @@ public:
 private:
     void Append(std::wstring_view part)
     {
-        for (const wchar_t c : part) text_[length_++] = (c >= L'A' && c <= L'Z') ? wchar_t(c - L'A' + L'a') : c;
+        for (const wchar_t c : part) text_[length_++] = FoldAscii(c);
     }
     static const size_t kCapacity = 520;
     wchar_t text_[kCapacity];

@@ -1,15 +1,11 @@
 #include "library/ElementAttributes.h"
 
 #include "environment/TextUtils.h"
+#include "platform/AsciiFold.h"
 
 #include <tinyxml.h>
 
 #include <climits>
-
-static char FoldAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-}
 
 bool AttributeNameIs(const char* actual, const char* wanted)
 {

@@ -1,5 +1,7 @@
 #include "library/SharedNameIndex.h"
 
+#include "platform/AsciiFold.h"
+
 void SharedNameIndex::Clear()
 {
     names_.clear();
@@ -28,8 +30,7 @@ void SharedNameIndex::File(Name& name, uint32_t position, const ProcessItem& ite
     auto folded = foldedByText_.find(text);
     if (folded == foldedByText_.end()) {
         std::wstring lower(text);
-        for (wchar_t& c : lower)
-            if (c >= L'A' && c <= L'Z') c = wchar_t(c - L'A' + L'a');
+        for (wchar_t& c : lower) c = FoldAscii(c);
         texts_.push_back(std::move(lower));
         folded = foldedByText_.emplace(text, std::wstring_view(texts_.back())).first;
     }

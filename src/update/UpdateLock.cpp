@@ -1,6 +1,7 @@
 #include "update/UpdateLock.h"
 
 #include "environment/Win32Error.h"
+#include "platform/AsciiFold.h"
 
 #include <cwchar>
 
@@ -9,10 +10,7 @@ std::wstring UpdateLock::NameFor(const std::wstring& dataPath)
     // FNV-1a over the path with ASCII letters folded; a collision only
     // serialises two unrelated updates.
     unsigned long long hash = 14695981039346656037ull;
-    for (wchar_t c : dataPath) {
-        if (c >= L'A' && c <= L'Z') c = wchar_t(c - L'A' + L'a');
-        hash = (hash ^ unsigned(c)) * 1099511628211ull;
-    }
+    for (const wchar_t c : dataPath) hash = (hash ^ unsigned(FoldAscii(c))) * 1099511628211ull;
     wchar_t name[80];
     swprintf(name, 80, L"Global\\appatlas-update-%08lx%08lx", (unsigned long)(hash >> 32),
              (unsigned long)(hash & 0xFFFFFFFFu));

@@ -2,6 +2,7 @@
 
 #include "environment/TextUtils.h"
 #include "library/ElementAttributes.h"
+#include "library/LineEnds.h"
 #include "library/ProcessLibData.h"
 
 #include <windows.h>
@@ -34,17 +35,8 @@ void Locate(const char* text, size_t offset, int& line, int& column)
 // turned into LF.
 std::string ReaderText(const char* text, size_t length)
 {
-    const size_t end = strnlen(text, length);
-    std::string out;
-    out.reserve(end);
-    for (size_t i = 0; i < end; ++i) {
-        if (text[i] != '\r') {
-            out += text[i];
-        } else {
-            out += '\n';
-            if (i + 1 < end && text[i + 1] == '\n') ++i;
-        }
-    }
+    std::string out(text, strnlen(text, length));
+    if (!out.empty()) out.resize(NormaliseLineEnds(&out[0], out.size()));
     return out;
 }
 
