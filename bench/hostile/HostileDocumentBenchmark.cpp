@@ -16,6 +16,8 @@
 #include "library/ProcessLibData.h"
 #include "update/NewLibraryCheck.h"
 
+#include "BenchSupport.h"
+
 #include <tinyxml.h>
 #include <windows.h>
 
@@ -26,14 +28,6 @@
 namespace {
 
 const int kRuns = 5;
-
-double Seconds()
-{
-    LARGE_INTEGER now, frequency;
-    QueryPerformanceCounter(&now);
-    QueryPerformanceFrequency(&frequency);
-    return double(now.QuadPart) / double(frequency.QuadPart);
-}
 
 template <class F>
 double Best(F work)

@@ -17,6 +17,9 @@
 
 #include "load/LibraryGenerator.h"
 
+#include "BenchSupport.h"
+#include "platform/LoadedModule.h"
+
 #include <appatlas.h>
 #include <tinyxml.h>
 
@@ -35,14 +38,6 @@ namespace {
 
 const int kRuns = 5;
 
-double Seconds()
-{
-    LARGE_INTEGER now, frequency;
-    QueryPerformanceCounter(&now);
-    QueryPerformanceFrequency(&frequency);
-    return double(now.QuadPart) / double(frequency.QuadPart);
-}
-
 struct Memory {
     double workingSet;  // MiB
     double peak;        // MiB
@@ -57,21 +52,6 @@ Memory MemoryNow()
                          sizeof counters);
     return {counters.WorkingSetSize / 1048576.0, counters.PeakWorkingSetSize / 1048576.0,
             counters.PagefileUsage / 1048576.0};
-}
-
-bool WriteWhole(const std::wstring& path, const std::string& bytes)
-{
-    FILE* f = _wfopen(path.c_str(), L"wb");
-    if (!f) return false;
-    const bool ok = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return fclose(f) == 0 && ok;
-}
-
-std::wstring ThisExe()
-{
-    wchar_t path[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    return path;
 }
 
 // The text exactly as Init hands it to the parser: line ends normalised.
@@ -123,10 +103,10 @@ int RunRow(int items, double parsePeakKiB)
     if (!WriteWhole(dat, BuildLibraryFile(document, 0x5A, 0))) return 1;
     std::string().swap(document);
 
-    HMODULE module = LoadLibraryW(L"appatlas.dll");
-    if (!module) return 1;
-    auto create = reinterpret_cast<PFN_APPATLAS_CREATE_QUERY>(reinterpret_cast<void*>(GetProcAddress(module, "a")));
-    auto destroy = reinterpret_cast<PFN_APPATLAS_DESTROY_QUERY>(reinterpret_cast<void*>(GetProcAddress(module, "b")));
+    const LoadedModule module(L"appatlas.dll");
+    const auto create = module.Export<PFN_APPATLAS_CREATE_QUERY>("a");
+    const auto destroy = module.Export<PFN_APPATLAS_DESTROY_QUERY>("b");
+    if (create == nullptr || destroy == nullptr) return 1;
 
     // The first load is the one whose memory counts.
     IProcessLibQuery* query = create(1);
@@ -178,7 +158,6 @@ int RunRow(int items, double parsePeakKiB)
            after.privateBytes - before.privateBytes, (after.privateBytes - before.privateBytes) / documentMiB, peak,
            parsePeakKiB / 1024, peak / (parsePeakKiB / 1024), rate);
     fflush(stdout);
-    FreeLibrary(module);
     return 0;
 }
 

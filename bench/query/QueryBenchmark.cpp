@@ -7,6 +7,9 @@
 // skipped; scripts pass the signed fixture the tests tree builds)
 #include "load/LibraryGenerator.h"
 
+#include "BenchSupport.h"
+#include "platform/LoadedModule.h"
+
 #include <appatlas.h>
 
 #include "identify/FileSignerName.h"
@@ -27,17 +30,10 @@ const int kItems = 100000;
 
 class Stopwatch {
 public:
-    Stopwatch() { QueryPerformanceCounter(&start_); }
-    double Seconds() const
-    {
-        LARGE_INTEGER now, frequency;
-        QueryPerformanceCounter(&now);
-        QueryPerformanceFrequency(&frequency);
-        return double(now.QuadPart - start_.QuadPart) / double(frequency.QuadPart);
-    }
+    double Seconds() const { return ::Seconds() - start_; }
 
 private:
-    LARGE_INTEGER start_;
+    double start_ = ::Seconds();
 };
 
 void Row(const char* what, long queries, double seconds)
@@ -58,13 +54,6 @@ void BestOf(const char* what, Run run)
         best = std::min(best, clock.Seconds());
     }
     Row(what, queries, best);
-}
-
-std::wstring SelfPath()
-{
-    wchar_t path[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    return path;
 }
 
 std::wstring Directory(const std::wstring& path)
@@ -133,38 +122,18 @@ std::vector<std::wstring> DirectorySettledPaths(const ProcessLibData& store, siz
     return paths;
 }
 
+// appatlas.dll beside this program, as a host loads it.
 class Module {
 public:
-    Module() : handle_(LoadLibraryW((Directory(SelfPath()) + L"\\appatlas.dll").c_str()))
-    {
-        if (handle_ == nullptr) return;
-        create = reinterpret_cast<PFN_APPATLAS_CREATE_QUERY>(reinterpret_cast<void*>(GetProcAddress(handle_, "a")));
-        destroy = reinterpret_cast<PFN_APPATLAS_DESTROY_QUERY>(reinterpret_cast<void*>(GetProcAddress(handle_, "b")));
-    }
-    ~Module()
-    {
-        if (handle_ != nullptr) FreeLibrary(handle_);
-    }
-    Module(const Module&) = delete;
-    Module& operator=(const Module&) = delete;
     bool Ready() const { return create != nullptr && destroy != nullptr; }
 
-    PFN_APPATLAS_CREATE_QUERY create = nullptr;
-    PFN_APPATLAS_DESTROY_QUERY destroy = nullptr;
-
 private:
-    HMODULE handle_;
-};
+    LoadedModule module_{(Directory(ThisExe()) + L"\\appatlas.dll").c_str()};
 
-bool WriteWhole(const std::wstring& path, const std::string& bytes)
-{
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    DWORD written = 0;
-    const BOOL ok = WriteFile(file, bytes.data(), DWORD(bytes.size()), &written, nullptr);
-    CloseHandle(file);
-    return ok && written == bytes.size();
-}
+public:
+    const PFN_APPATLAS_CREATE_QUERY create = module_.Export<PFN_APPATLAS_CREATE_QUERY>("a");
+    const PFN_APPATLAS_DESTROY_QUERY destroy = module_.Export<PFN_APPATLAS_DESTROY_QUERY>("b");
+};
 
 } // namespace
 
@@ -190,7 +159,7 @@ int wmain(int argc, wchar_t** argv)
 
     size_t sharedItems = 0;
     const std::vector<std::wstring> settled = DirectorySettledPaths(store, 10000, sharedItems);
-    const std::wstring self = SelfPath();
+    const std::wstring self = ThisExe();
     printf("library: %d items, %u directory-settled paths sampled, one in ten under a name shared by up to %u "
            "items; best of %d runs per row\n\n",
            kItems, unsigned(settled.size()), unsigned(sharedItems), kRuns);

@@ -7,6 +7,8 @@
 #include "library/LibraryFileBuilder.h"
 #include "update/ApplyDeltaToFile.h"
 
+#include "BenchSupport.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -18,14 +20,6 @@ namespace {
 // The same as the CLI's: update files are never loaded as libraries.
 const uint8_t kUpdateKey = 0x5A;
 const uint32_t kUpdateCompatLevel = 0;
-
-double Seconds()
-{
-    LARGE_INTEGER now, frequency;
-    QueryPerformanceCounter(&now);
-    QueryPerformanceFrequency(&frequency);
-    return double(now.QuadPart) / double(frequency.QuadPart);
-}
 
 int Wrap(const wchar_t* deltaPath, const wchar_t* updatePath)
 {
