@@ -1,10 +1,10 @@
 #include "environment/CreateDirectoryChain.h"
 
-#include "environment/Win32Error.h"
+#include "platform/Win32Error.h"
 
 HRESULT CreateDirectoryChain(const std::wstring& path)
 {
-    HRESULT result = 1;
+    HRESULT result = kDirectoryChainExisted;
     if (path.empty()) return result;
     std::wstring chain = path;
     if (chain.back() != L'\\') chain += L'\\';
@@ -14,7 +14,7 @@ HRESULT CreateDirectoryChain(const std::wstring& path)
         if (GetFileAttributesW(prefix.c_str()) != INVALID_FILE_ATTRIBUTES) continue;
         if (!CreateDirectoryW(prefix.c_str(), nullptr)) return HresultFromLastError();
         SetFileAttributesW(prefix.c_str(), FILE_ATTRIBUTE_NORMAL);
-        result = 0;
+        result = kDirectoryChainCreated;
     }
     return result;
 }

@@ -2,7 +2,7 @@
 
 #include "environment/AccessControlList.h"
 #include "environment/UniqueLocalMemory.h"
-#include "environment/Win32Error.h"
+#include "platform/Win32Error.h"
 
 #include <aclapi.h>
 
@@ -13,13 +13,12 @@ namespace {
 const BYTE kInheritToAll = OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE;
 const ACCESS_MASK kNothing = 0;
 const ACCESS_MASK kFullFileAccess = 0x001F01FF;
-const HRESULT kBuildFailed = 1;
 
 HRESULT BuildAcl(BYTE revision, std::vector<DWORD>& storage)
 {
     const SecurityIdentifier users = SecurityIdentifier::BuiltinUsers();
     const SecurityIdentifier everyone = SecurityIdentifier::Everyone();
-    if (!users.Valid() || !everyone.Valid()) return kBuildFailed;
+    if (!users.Valid() || !everyone.Valid()) return kAclBuildFailed;
 
     AccessControlList list(revision);
     list.AddAllowed(users, kFullFileAccess, kInheritToAll);
@@ -61,7 +60,7 @@ HRESULT ApplyDataDirectoryAcl(const std::wstring& directory)
     try {
         return ApplyAcl(directory);
     } catch (const std::bad_alloc&) {
-        return kBuildFailed;
+        return kAclBuildFailed;
     }
 }
 
@@ -70,6 +69,6 @@ HRESULT BuildDataDirectoryAcl(BYTE revision, std::vector<DWORD>& storage)
     try {
         return BuildAcl(revision, storage);
     } catch (const std::bad_alloc&) {
-        return kBuildFailed;
+        return kAclBuildFailed;
     }
 }

@@ -24,7 +24,8 @@ std::wstring ComposeDataFilePath(const BrandingInfo& branding, HMODULE module)
     if (location.Located) {
         // Only a directory made just now gets the access list; one that
         // exists keeps whatever it has.
-        if (CreateDirectoryChain(location.Directory) == 0) ApplyDataDirectoryAcl(location.Directory);
+        if (CreateDirectoryChain(location.Directory) == kDirectoryChainCreated)
+            ApplyDataDirectoryAcl(location.Directory);
     }
     return location.FilePath;
 }

@@ -1,7 +1,7 @@
 #include "environment/LocateDataDirectory.h"
 
 #include "environment/UniqueRegKey.h"
-#include "environment/Win32Error.h"
+#include "platform/Win32Error.h"
 
 #include <shlwapi.h>
 

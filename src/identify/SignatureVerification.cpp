@@ -2,7 +2,7 @@
 
 #include "environment/TextUtils.h"
 #include "environment/UniqueHandle.h"
-#include "identify/LastErrorHResult.h"
+#include "platform/Win32Error.h"
 #include "identify/TrustRecords.h"
 #include "identify/TrustVerification.h"
 
@@ -70,7 +70,7 @@ HRESULT VerifyFileSignature(const wchar_t* path, WinMod::CWinModule_wintrust& wi
     if (!file.Valid()) {
         const DWORD error = GetLastError();
         // Without a reason the search goes on without a file handle.
-        if (error != 0) return HResultFromWin32Code(error);
+        if (error != 0) return HresultFromWin32Error(error);
     }
 
     WIN_CERTIFICATE certificate = {};
@@ -100,12 +100,12 @@ HRESULT VerifyCatalogSignature(const wchar_t* path, HANDLE file, WinMod::CWinMod
     if (FAILED(loaded)) return loaded;
 
     HCATADMIN adminHandle = nullptr;
-    if (!wintrust.CryptCATAdminAcquireContext(&adminHandle, &kDriverActionVerify, 0)) return LastErrorHResult();
+    if (!wintrust.CryptCATAdminAcquireContext(&adminHandle, &kDriverActionVerify, 0)) return HresultFromLastError();
     const CatalogAdmin admin(wintrust, adminHandle);
 
     BYTE hash[kHashBufferSize] = {};
     DWORD hashSize = kHashBufferSize;
-    if (!wintrust.CryptCATAdminCalcHashFromFileHandle(file, &hashSize, hash, 0)) return LastErrorHResult();
+    if (!wintrust.CryptCATAdminCalcHashFromFileHandle(file, &hashSize, hash, 0)) return HresultFromLastError();
 
     // Catalogs list their members by lower-case path and file name.
     const std::wstring memberPath = ToLowerCopy(path);
@@ -142,5 +142,5 @@ HRESULT VerifyCatalogSignature(const wchar_t* path, HANDLE file, WinMod::CWinMod
         }
         if (trusted) return 0;
     }
-    return LastErrorHResult();
+    return HresultFromLastError();
 }

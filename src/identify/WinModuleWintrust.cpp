@@ -1,6 +1,6 @@
 #include "identify/WinModuleWintrust.h"
 
-#include "identify/LastErrorHResult.h"
+#include "platform/Win32Error.h"
 
 namespace WinMod {
 
@@ -8,7 +8,7 @@ HRESULT CWinModule_wintrust::EnsureLoaded()
 {
     if (Module.Valid()) return S_OK;
     const HMODULE loaded = LoadLibraryW(L"wintrust.dll");
-    if (loaded == nullptr) return LastErrorHResult();
+    if (loaded == nullptr) return HresultFromLastError();
     Unload();
     Module.Reset(loaded);
     return S_OK;
@@ -77,7 +77,7 @@ HCATINFO CWinModule_wintrust::CryptCATAdminEnumCatalogFromHash(HCATADMIN admin, 
 LONG CWinModule_wintrust::WinVerifyTrust(HWND window, GUID* action, WINTRUST_DATA* data)
 {
     const auto fn = Resolve(winVerifyTrust_, "WinVerifyTrust");
-    return fn != nullptr ? fn(window, action, data) : LastErrorHResult();
+    return fn != nullptr ? fn(window, action, data) : HresultFromLastError();
 }
 
 CRYPT_PROVIDER_DATA* CWinModule_wintrust::WTHelperProvDataFromStateData(HANDLE state)

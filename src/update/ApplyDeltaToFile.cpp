@@ -1,7 +1,7 @@
 #include "update/ApplyDeltaToFile.h"
 
 #include "environment/UniqueHandle.h"
-#include "environment/Win32Error.h"
+#include "platform/Win32Error.h"
 #include "library/LibraryFile.h"
 #include "update/DeltaChunks.h"
 #include "update/DictionaryBuffer.h"

@@ -1,6 +1,6 @@
 #include "update/DictionaryBuffer.h"
 
-#include "environment/Win32Error.h"
+#include "platform/Win32Error.h"
 
 #include <new>
 

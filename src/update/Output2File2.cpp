@@ -1,6 +1,6 @@
 #include "update/Output2File2.h"
 
-#include "environment/Win32Error.h"
+#include "platform/Win32Error.h"
 
 Output2File2& Output2File2::append(const char* s, size_t n)
 {

@@ -1,6 +1,6 @@
 #include "update/UpdateLock.h"
 
-#include "environment/Win32Error.h"
+#include "platform/Win32Error.h"
 #include "platform/AsciiFold.h"
 
 #include <cwchar>

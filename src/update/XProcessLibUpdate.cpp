@@ -2,7 +2,7 @@
 
 #include "environment/DataFilePath.h"
 #include "environment/PathUtils.h"
-#include "environment/Win32Error.h"
+#include "platform/Win32Error.h"
 #include "platform/Boundary.h"
 #include "update/ApplyDeltaToFile.h"
 #include "update/NewLibraryCheck.h"
