@@ -1,7 +1,7 @@
 #include "environment/DataDirectoryAcl.h"
 
 #include "environment/AccessControlList.h"
-#include "environment/UniqueLocalMemory.h"
+#include "platform/UniqueResource.h"
 #include "platform/Win32Error.h"
 
 #include <aclapi.h>

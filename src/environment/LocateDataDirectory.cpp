@@ -1,6 +1,6 @@
 #include "environment/LocateDataDirectory.h"
 
-#include "environment/UniqueRegKey.h"
+#include "platform/UniqueResource.h"
 #include "platform/Win32Error.h"
 
 #include <shlwapi.h>

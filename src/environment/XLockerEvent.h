@@ -1,6 +1,6 @@
 #pragma once
 #include "environment/ILockerMode.h"
-#include "environment/UniqueHandle.h"
+#include "platform/UniqueResource.h"
 
 // ILockerMode over a named auto-reset event that starts signalled: a wait
 // takes the lock and resets the event, setting it admits the next waiter.

@@ -1,7 +1,7 @@
 #include "identify/SignatureVerification.h"
 
 #include "environment/TextUtils.h"
-#include "environment/UniqueHandle.h"
+#include "platform/UniqueResource.h"
 #include "platform/Win32Error.h"
 #include "identify/TrustRecords.h"
 #include "identify/TrustVerification.h"

@@ -1,6 +1,6 @@
 #include "library/LibraryFile.h"
 
-#include "environment/UniqueHandle.h"
+#include "platform/UniqueResource.h"
 
 #include <windows.h>
 

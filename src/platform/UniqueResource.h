@@ -59,12 +59,16 @@ struct KernelHandleTraits {
     static void Close(Type value) { CloseHandle(value); }
 };
 
+// A kernel handle (file, event, mutex, process), closed on every exit path.
+using UniqueHandle = UniqueResource<KernelHandleTraits>;
+
 struct RegistryKeyTraits {
     using Type = HKEY;
     static Type Empty() { return nullptr; }
     static bool IsValid(Type value) { return value != nullptr; }
     static void Close(Type value) { RegCloseKey(value); }
 };
+using UniqueRegKey = UniqueResource<RegistryKeyTraits>;
 
 // Memory the system allocated with LocalAlloc for the caller (security
 // descriptors, for one).
@@ -74,3 +78,4 @@ struct LocalMemoryTraits {
     static bool IsValid(Type value) { return value != nullptr; }
     static void Close(Type value) { LocalFree(value); }
 };
+using UniqueLocalMemory = UniqueResource<LocalMemoryTraits>;

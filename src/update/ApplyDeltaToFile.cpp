@@ -1,6 +1,6 @@
 #include "update/ApplyDeltaToFile.h"
 
-#include "environment/UniqueHandle.h"
+#include "platform/UniqueResource.h"
 #include "platform/Win32Error.h"
 #include "library/LibraryFile.h"
 #include "update/DeltaChunks.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "environment/UniqueHandle.h"
+#include "platform/UniqueResource.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "DaclReader.h"
 
-#include "environment/UniqueLocalMemory.h"
+#include "platform/UniqueResource.h"
 
 #include <aclapi.h>
 #include <sddl.h>

@@ -2,7 +2,7 @@
 
 #include "HostProcess.h"
 
-#include "environment/UniqueHandle.h"
+#include "platform/UniqueResource.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -6,7 +6,7 @@
 
 #include "IdentifyFixtures.h"
 #include "TempDirectory.h"
-#include "environment/UniqueHandle.h"
+#include "platform/UniqueResource.h"
 
 #include <gtest/gtest.h>
 

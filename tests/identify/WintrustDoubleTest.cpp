@@ -9,7 +9,7 @@
 #include "IdentifyFixtures.h"
 #include "TempDirectory.h"
 #include "WintrustDoubleHarness.h"
-#include "environment/UniqueHandle.h"
+#include "platform/UniqueResource.h"
 
 #include <gtest/gtest.h>
 #include <wintrust.h>

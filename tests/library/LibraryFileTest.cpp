@@ -3,7 +3,7 @@
 
 #include "FileFixtures.h"
 #include "TempDirectory.h"
-#include "environment/UniqueHandle.h"
+#include "platform/UniqueResource.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

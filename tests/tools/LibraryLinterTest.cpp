@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -112,6 +113,27 @@ TEST(LibraryLinter, EachRuleOnALibraryThatBreaksIt)
         for (const LintFinding& f : findings) anyError = anyError || f.Error;
         ProcessLibData store;
         EXPECT_EQ(anyError, store.LoadFromText(text.c_str(), text.size()) == 0) << c.rule << "\n" << text;
+    }
+}
+
+TEST(LibraryLinter, DocumentsTheModuleRefusesForTheirShapeAreNeverParsed)
+{
+    // Deep enough to exhaust the stack of a parser that recursed into it,
+    // wide enough to stall one, and a character cut by the end.
+    std::string deep = "<ProcessLib><Paths><p id='1' value='x'>";
+    for (int i = 0; i < 200000; ++i) deep += "<d>";
+    std::string wide = "<ProcessLib><Paths><p id='1'";
+    for (int i = 0; i < 100000; ++i) wide += " a" + std::to_string(i) + "='1'";
+    wide += "/></Paths></ProcessLib>";
+    const std::string cut = "<ProcessLib><Paths>\xC3";
+    const std::string* const texts[] = {&deep, &wide, &cut};
+    for (const std::string* text : texts) {
+        const std::vector<LintFinding> findings = LintLibraryText(text->c_str(), text->size());
+        const auto shape = std::find_if(findings.begin(), findings.end(), [](const LintFinding& f) {
+            return std::strcmp(f.Rule, "document-shape") == 0;
+        });
+        ASSERT_NE(findings.end(), shape) << text->size() << " bytes";
+        EXPECT_TRUE(shape->Error);
     }
 }
 

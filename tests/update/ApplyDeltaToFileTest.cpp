@@ -5,7 +5,7 @@
 #include "FileFixtures.h"
 #include "TempDirectory.h"
 #include "UpdateFixtures.h"
-#include "environment/UniqueHandle.h"
+#include "platform/UniqueResource.h"
 #include "vcdiff/DeltaEncoder.h"
 
 #include <gtest/gtest.h>

@@ -67,6 +67,7 @@ TEST(Concurrency, QueriesUpdatesAndLoadsAtOnceSeeOneLibraryOrTheOther)
     // failed load (a load meets no open file that its sharing refuses).
     std::vector<std::string> loadFailures;
     int oldLoads = 0, newLoads = 0;
+    std::atomic<int> loadsDone(0);
     std::thread loader([&] {
         while (!done) {
             const ChildResult r = RunChild(cli + L" query " + Quote(kAppExe) + L" " + Quote(kOtherExe));
@@ -79,6 +80,7 @@ TEST(Concurrency, QueriesUpdatesAndLoadsAtOnceSeeOneLibraryOrTheOther)
             } else {
                 loadFailures.push_back(std::to_string(r.ExitCode) + ": " + r.Out + r.Err);
             }
+            ++loadsDone;
         }
     });
 
@@ -91,6 +93,9 @@ TEST(Concurrency, QueriesUpdatesAndLoadsAtOnceSeeOneLibraryOrTheOther)
         const ChildResult r = RunChild(cli + L" apply " + Quote(applied % 2 == 0 ? forward : back));
         if (r.ExitCode == 0) {
             ++applied;
+            // Let a whole fresh load see each library before it changes
+            // again, so that loads meet both.
+            for (const int seen = loadsDone; loadsDone < seen + 2;) Sleep(1);
         } else if (r.Err.find("0x80070020") != std::string::npos || r.Err.find("0x80070005") != std::string::npos) {
             ++sharing;
         } else {
@@ -105,6 +110,8 @@ TEST(Concurrency, QueriesUpdatesAndLoadsAtOnceSeeOneLibraryOrTheOther)
     std::printf("%d updates applied, %d met a load; fresh loads saw old %d, new %d times; %d queries\n", applied,
                 sharing, oldLoads, newLoads, int(queries));
     EXPECT_EQ(10, applied);
+    EXPECT_GT(oldLoads, 0);
+    EXPECT_GT(newLoads, 0);
     EXPECT_EQ(0, wrongAnswers);
     EXPECT_TRUE(updateFailures.empty()) << updateFailures.front();
     EXPECT_TRUE(loadFailures.empty()) << loadFailures.front();

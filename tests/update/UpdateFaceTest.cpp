@@ -9,7 +9,7 @@
 #include "ProductDll.h"
 #include "TempDirectory.h"
 #include "UpdateFixtures.h"
-#include "environment/UniqueHandle.h"
+#include "platform/UniqueResource.h"
 #include "library/LibraryFileBuilder.h"
 #include "update/UpdateLock.h"
 

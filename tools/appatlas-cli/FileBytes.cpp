@@ -1,6 +1,6 @@
 #include "FileBytes.h"
 
-#include "environment/UniqueHandle.h"
+#include "platform/UniqueResource.h"
 
 #include <windows.h>
 

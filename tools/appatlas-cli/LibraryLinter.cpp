@@ -1,6 +1,7 @@
 #include "LibraryLinter.h"
 
 #include "environment/TextUtils.h"
+#include "library/DocumentShape.h"
 #include "library/ElementAttributes.h"
 #include "library/LineEnds.h"
 #include "library/ProcessLibData.h"
@@ -115,7 +116,13 @@ public:
         CheckZeroByte();
         const std::string text = ReaderText(raw_, length_);
         CheckUtf8(text);
-        if (ReadDocument(text)) {
+        // A document the module refuses for its shape never reaches the
+        // parser here either: it could exhaust the stack or stall.
+        const DocumentShape shape = MeasureDocumentShape(text.c_str(), text.size());
+        if (shape != DocumentShape::Acceptable) {
+            Add(1, 1, "document-shape", true, std::wstring(L"the module refuses this document: ") +
+                                                   DescribeDocumentShape(shape));
+        } else if (ReadDocument(text)) {
             // The module's own reader has the last word on whether the
             // library loads; a refusal the rules above did not foresee still
             // shows.

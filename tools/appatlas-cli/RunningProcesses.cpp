@@ -1,6 +1,6 @@
 #include "RunningProcesses.h"
 
-#include "environment/UniqueHandle.h"
+#include "platform/UniqueResource.h"
 
 #include <windows.h>
 #include <psapi.h>

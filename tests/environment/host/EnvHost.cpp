@@ -19,7 +19,7 @@
 #include "environment/DataFilePath.h"
 #include "environment/OemModule.h"
 #include "environment/PathUtils.h"
-#include "environment/UniqueHandle.h"
+#include "platform/UniqueResource.h"
 #include "platform/LoadedModule.h"
 
 #include <windows.h>
