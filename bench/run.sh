@@ -27,7 +27,7 @@ echo "== Architectures"
 appatlas_detect_archs
 "$root/scripts/build.sh" $APPATLAS_RUN_ARCHS
 
-wine_run="$root/cmake/wine-run.sh"
+wine_run="$root/scripts/wine/run.sh"
 load() { "$wine_run" "$APPATLAS_BIN/appatlas-bench-load.exe"; }
 # The signer rows use the signed fixture of the architecture's tests tree.
 query() {

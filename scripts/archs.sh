@@ -88,10 +88,10 @@ appatlas_on_each_arch() {
         export APPATLAS_ARCH="$_aa_arch"
         export APPATLAS_WINEPREFIX="$build/$_aa_arch/wineprefix"
         export APPATLAS_BIN="$build/$_aa_arch/product/bin"
-        sh "$root/cmake/wine-server.sh" start
+        sh "$root/scripts/wine/server.sh" start
         _aa_status=0
         "$@" || _aa_status=$?
-        sh "$root/cmake/wine-server.sh" stop
+        sh "$root/scripts/wine/server.sh" stop
         [ "$_aa_status" -eq 0 ] || return "$_aa_status"
     done
 }

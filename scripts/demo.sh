@@ -18,9 +18,9 @@ echo "== Demo with the $arch appatlas.dll and appatlas-cli.exe, under $(appatlas
 
 export APPATLAS_ARCH="$arch"
 export APPATLAS_WINEPREFIX="$build/$arch/wineprefix"
-wine_run="$root/cmake/wine-run.sh"
-sh "$root/cmake/wine-server.sh" start
-trap 'sh "$root/cmake/wine-server.sh" stop' EXIT
+wine_run="$root/scripts/wine/run.sh"
+sh "$root/scripts/wine/server.sh" start
+trap 'sh "$root/scripts/wine/server.sh" stop' EXIT
 
 bin="$build/$arch/product/bin"
 cli="$bin/appatlas-cli.exe"

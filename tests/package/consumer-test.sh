@@ -21,7 +21,7 @@ cmake -S "$source_dir/tests/package/consumer" -B "$work/build" \
     "-DCMAKE_PREFIX_PATH=$work/install" -DCMAKE_EXE_LINKER_FLAGS=-static >/dev/null
 cmake --build "$work/build" >/dev/null
 
-wine_run="$source_dir/cmake/wine-run.sh"
+wine_run="$source_dir/scripts/wine/run.sh"
 "$wine_run" "$work/install/bin/appatlas-cli.exe" pack "$source_dir/samples/library.xml" "$work/appatlas.dat"
 . "$source_dir/scripts/archs.sh"
 dat=$(appatlas_windows_path "$work/appatlas.dat")

@@ -3,7 +3,7 @@
 # use). Every standard stream is detached, or Wine's helper processes would
 # inherit the caller's pipes and keep a test runner waiting for them.
 # stop: shuts the server down.
-. "$(dirname "$0")/wine-env.sh"
+. "$(dirname "$0")/env.sh"
 case "$1" in
     start)
         mkdir -p "$WINEPREFIX"
