@@ -1,6 +1,7 @@
 // ComposeDataFilePath in processes of their own: the branding key that the
 // OEM DLL names, and the access list a new directory gets on Windows XP.
 
+#include "EnvironmentVariable.h"
 #include "HostProcess.h"
 #include "TestRegistryKey.h"
 
@@ -8,18 +9,6 @@
 #include <windows.h>
 
 namespace {
-
-class EnvironmentVariable {
-public:
-    EnvironmentVariable(const wchar_t* name, const std::wstring& value) : name_(name)
-    {
-        SetEnvironmentVariableW(name, value.c_str());
-    }
-    ~EnvironmentVariable() { SetEnvironmentVariableW(name_, nullptr); }
-
-private:
-    const wchar_t* name_;
-};
 
 TEST(DataDirectoryProcess, OemBrandingNamesTheKeyThatHoldsDataPath)
 {

@@ -1,5 +1,6 @@
 // The named event serialises OEM calls across processes.
 
+#include "EnvironmentVariable.h"
 #include "HostProcess.h"
 
 #include "platform/UniqueResource.h"
@@ -10,18 +11,6 @@
 #include <thread>
 
 namespace {
-
-class EnvironmentVariable {
-public:
-    EnvironmentVariable(const wchar_t* name, const std::wstring& value) : name_(name)
-    {
-        SetEnvironmentVariableW(name, value.c_str());
-    }
-    ~EnvironmentVariable() { SetEnvironmentVariableW(name_, nullptr); }
-
-private:
-    const wchar_t* name_;
-};
 
 TEST(OemLock, ASecondProcessWaitsUntilTheFirstLeavesItsQuery)
 {

@@ -1,6 +1,7 @@
 // appatlas.dll as a host process sees it: loading from the data directory
 // with no Init call, and what "appatlas-cli where" reports.
 
+#include "EnvironmentVariable.h"
 #include "FileFixtures.h"
 #include "JsonValue.h"
 #include "HostProcess.h"
@@ -11,18 +12,6 @@
 #include <windows.h>
 
 namespace {
-
-class EnvironmentVariable {
-public:
-    EnvironmentVariable(const wchar_t* name, const std::wstring& value) : name_(name)
-    {
-        SetEnvironmentVariableW(name, value.c_str());
-    }
-    ~EnvironmentVariable() { SetEnvironmentVariableW(name_, nullptr); }
-
-private:
-    const wchar_t* name_;
-};
 
 // Wine's per-program Windows version, for as long as the object lives.
 class WindowsVersionFor {
