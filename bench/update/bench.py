@@ -12,7 +12,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "vcdiff"))
-from bench import XDELTA3, best, make_pair, same  # noqa: E402
+from bench import XDELTA3, best, same, seeded_pairs  # noqa: E402
 
 RUNS = 5
 
@@ -27,18 +27,9 @@ def main():
     os.makedirs(work, exist_ok=True)
     rng = __import__("random").Random(60)
     rows = []
-    for mib in (1, 16, 60):
-        old, new = make_pair(rng, mib << 20)
-        po, pn = os.path.join(work, "%d.old" % mib), os.path.join(work, "%d.new" % mib)
-        for path, data in ((po, old), (pn, new)):
-            with open(path, "wb") as f:
-                f.write(data)
-        # Few windows (xdelta3's default 8 MiB) and many (64 KiB).
-        for label, window in (("few", []), ("many", ["-W", "65536"])):
-            delta = os.path.join(work, "%d-%s.xd3" % (mib, label))
+    for mib, po, pn, deltas in seeded_pairs(rng, work):
+        for label, delta in deltas:
             update = delta + ".upd"
-            subprocess.run([XDELTA3, "-e", "-f", "-S", "none", "-A", "-n"] + window + ["-s", po, pn, delta],
-                           check=True)
             subprocess.run(runner + [exe, "--wrap", win(delta), win(update)], check=True)
             out_x, out_o = delta + ".x.out", delta + ".o.out"
             tx = best([XDELTA3, "-d", "-f", "-s", po, delta, out_x], runs=RUNS)

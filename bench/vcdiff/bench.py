@@ -42,6 +42,25 @@ def make_pair(rng, size):
 
 
 LIBRARY_ITEMS = 20000
+
+
+def seeded_pairs(rng, work):
+    """The seeded 1, 16 and 60 MiB pairs, written to work, with xdelta3's
+    deltas of each in few windows (its default 8 MiB) and many (64 KiB).
+    Yields (MiB, old path, new path, [(label, delta path), ...])."""
+    for mib in (1, 16, 60):
+        old, new = make_pair(rng, mib << 20)
+        po, pn = os.path.join(work, "%d.old" % mib), os.path.join(work, "%d.new" % mib)
+        for path, data in ((po, old), (pn, new)):
+            with open(path, "wb") as f:
+                f.write(data)
+        deltas = []
+        for label, window in (("few", []), ("many", ["-W", "65536"])):
+            delta = os.path.join(work, "%d-%s.xd3" % (mib, label))
+            subprocess.run([XDELTA3, "-e", "-f", "-S", "none", "-A", "-n"] + window + ["-s", po, pn, delta],
+                           check=True)
+            deltas.append((label, delta))
+        yield mib, po, pn, deltas
 XDELTA3_ENCODE = [XDELTA3, "-e", "-9", "-f", "-S", "none", "-A", "-n"]
 
 
@@ -106,17 +125,8 @@ def main():
         po, pn = os.path.join(pairs_dir, name + ".old"), os.path.join(pairs_dir, name + ".new")
         encode_rows.append(encode_row(tool, runner, name, po, pn, pairs_dir, runs=3))
 
-    for mib in (1, 16, 60):
-        old, new = make_pair(rng, mib << 20)
-        po, pn = os.path.join(work, "%d.old" % mib), os.path.join(work, "%d.new" % mib)
-        for path, data in ((po, old), (pn, new)):
-            with open(path, "wb") as f:
-                f.write(data)
-        # Few windows (xdelta3's default 8 MiB) and many (64 KiB).
-        for label, window in (("few", []), ("many", ["-W", "65536"])):
-            delta = os.path.join(work, "%d-%s.xd3" % (mib, label))
-            subprocess.run([XDELTA3, "-e", "-f", "-S", "none", "-A", "-n"] + window + ["-s", po, pn, delta],
-                           check=True)
+    for mib, po, pn, deltas in seeded_pairs(rng, work):
+        for label, delta in deltas:
             out_x, out_o = delta + ".x.out", delta + ".o.out"
             tx = best([XDELTA3, "-d", "-f", "-s", po, delta, out_x])
             to = best(runner + [tool, "decode", po, delta, out_o])
