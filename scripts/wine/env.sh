@@ -4,13 +4,14 @@
 # would pick the 32-bit loader whenever it is installed, even where the
 # kernel cannot run it, so the loader is named explicitly.
 : "${APPATLAS_WINEPREFIX:?APPATLAS_WINEPREFIX must name the build tree's Wine prefix}"
-case "${APPATLAS_ARCH:-}" in
-    x86) APPATLAS_WINE_LOADER=/usr/lib/wine/wine ;;
-    x64) APPATLAS_WINE_LOADER=/usr/lib/wine/wine64
-         export WINELOADER="$APPATLAS_WINE_LOADER" ;;
-    *) echo "APPATLAS_ARCH must be x86 or x64, not '${APPATLAS_ARCH:-}'" >&2
-       exit 2 ;;
-esac
+. "$(dirname "$0")/../archs.sh"
+APPATLAS_WINE_LOADER=$(appatlas_loader_of "${APPATLAS_ARCH:-}")
+if [ -z "$APPATLAS_WINE_LOADER" ]; then
+    echo "APPATLAS_ARCH must be x86 or x64, not '${APPATLAS_ARCH:-}'" >&2
+    exit 2
+fi
+# wine64 starts the helper processes with WINELOADER; wine32 finds its own.
+if [ "$APPATLAS_ARCH" = x64 ]; then export WINELOADER="$APPATLAS_WINE_LOADER"; fi
 export WINEPREFIX="$APPATLAS_WINEPREFIX"
 export WINEDEBUG=-all
 case ",${WINEDLLOVERRIDES:-}," in
