@@ -55,11 +55,9 @@ std::wstring Meaning(HRESULT code)
 int RunApply(const Arguments& args)
 {
     CommandOptions options;
-    std::wstring error;
-    if (!ParseCommandOptions(args, false, options, error)) return UsageError(error);
-    if (options.Operands.size() != 1) return UsageError(L"apply needs one UPDATE.upd");
+    if (!ParseCommandOptions(args, {L"apply", false, CommandSyntax::kOneOperand, L"UPDATE.upd"}, options))
+        return kExitUsage;
     const std::wstring& update = options.Operands[0];
-    const bool json = options.Json;
     const ProductModule module;
     const auto create = module.Export<PFN_APPATLAS_CREATE_UPDATE_HELPER>("CreateUpdateHelper");
     if (create == nullptr) {
@@ -74,7 +72,7 @@ int RunApply(const Arguments& args)
     }
     HelperReference helper(raw);
     const HRESULT result = helper->ApplyUpdate(update.c_str());
-    if (json) {
+    if (options.Json) {
         JsonWriter out;
         PrintJson(out.BeginObject()
                       .Member("update", update)

@@ -150,9 +150,8 @@ void Explain(const ProcessLibData& store, const std::wstring& path, JsonWriter* 
 int RunExplain(const Arguments& args)
 {
     CommandOptions options;
-    std::wstring error;
-    if (!ParseCommandOptions(args, true, options, error)) return UsageError(error);
-    if (options.Operands.empty()) return UsageError(L"explain needs at least one PATH");
+    if (!ParseCommandOptions(args, {L"explain", true, CommandSyntax::kSomeOperands, L"PATH"}, options))
+        return kExitUsage;
     std::wstring library = options.Library;
     const bool json = options.Json;
 

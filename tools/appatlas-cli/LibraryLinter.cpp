@@ -65,11 +65,6 @@ size_t Utf8SequenceLength(const std::string& text, size_t i)
 std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
 std::wstring Wide(const char* text) { return Utf8ToWideOrEmpty(text); }
 
-bool EqualFolded(const std::wstring& a, const std::wstring& b)
-{
-    return a.size() == b.size() && EqualsIgnoreAsciiCase(a.c_str(), b.c_str());
-}
-
 // Equal when every letter is folded, not only A-Z: what an author means by
 // "the same description".
 bool EqualIgnoringAnyCase(const std::wstring& a, const std::wstring& b)
@@ -279,7 +274,7 @@ private:
         // A file's text finds the smallest id with that text.
         for (auto later = table.begin(); later != table.end(); ++later) {
             for (auto earlier = table.begin(); earlier != later; ++earlier) {
-                if (!EqualFolded(earlier->second.Text, later->second.Text)) continue;
+                if (!EqualsIgnoreAsciiCase(earlier->second.Text, later->second.Text)) continue;
                 Add(later->second.Line, later->second.Column, shadowRule, false,
                     section + L" id " + std::to_wstring(later->first) + L" " + Quoted(later->second.Text) +
                         L" equals id " + std::to_wstring(earlier->first) +
@@ -375,7 +370,7 @@ private:
                 const ItemFacts& b = items[j];
                 if (a.Description == b.Description || !EqualIgnoringAnyCase(a.Description, b.Description)) continue;
                 const bool sameDirectory = a.PathIndex == -1 || b.PathIndex == -1 ||
-                                           EqualFolded(PathText(a.PathIndex), PathText(b.PathIndex));
+                                           EqualsIgnoreAsciiCase(PathText(a.PathIndex), PathText(b.PathIndex));
                 const bool sameCompany =
                     a.CompanyNameIndex == b.CompanyNameIndex && companies_.count(a.CompanyNameIndex) != 0;
                 if (!sameDirectory && !sameCompany) continue;

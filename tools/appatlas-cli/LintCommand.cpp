@@ -41,13 +41,12 @@ bool ReadDocument(const std::wstring& input, std::string& document, std::wstring
 int RunLint(const Arguments& args)
 {
     CommandOptions options;
-    std::wstring error;
-    if (!ParseCommandOptions(args, false, options, error)) return UsageError(error);
-    if (options.Operands.size() != 1) return UsageError(L"lint needs one LIBRARY.xml or DATA.dat");
+    if (!ParseCommandOptions(args, {L"lint", false, CommandSyntax::kOneOperand, L"LIBRARY.xml or DATA.dat"}, options))
+        return kExitUsage;
     const std::wstring& input = options.Operands[0];
-    const bool json = options.Json;
 
     std::string document;
+    std::wstring error;
     if (!ReadDocument(input, document, error)) {
         Err(L"appatlas-cli: " + input + L": " + error + L"\n");
         return kExitFailure;
@@ -56,7 +55,7 @@ int RunLint(const Arguments& args)
     size_t errors = 0;
     for (const LintFinding& finding : findings) errors += finding.Error ? 1 : 0;
 
-    if (json) {
+    if (options.Json) {
         JsonWriter out;
         out.BeginObject().Member("file", input).Key("findings").BeginArray();
         for (const LintFinding& f : findings) {

@@ -49,18 +49,14 @@ void WriteRecordMembers(JsonWriter& json, const ProcessLibInfo* info)
 int RunQuery(const Arguments& args)
 {
     CommandOptions options;
-    std::wstring error;
-    if (!ParseCommandOptions(args, true, options, error)) return UsageError(error);
-    if (options.Operands.empty()) return UsageError(L"query needs at least one PATH");
+    if (!ParseCommandOptions(args, {L"query", true, CommandSyntax::kSomeOperands, L"PATH"}, options))
+        return kExitUsage;
     const std::wstring& library = options.Library;
     const bool json = options.Json;
 
     const ProductModule module;
     const QueryObject query(module);
-    if (!OpenQuery(query, library, error)) {
-        Err(L"appatlas-cli: " + error + L"\n");
-        return kExitFailure;
-    }
+    if (!OpenQuery(query, library)) return kExitFailure;
 
     int exitCode = kExitOk;
     for (const std::wstring& path : options.Operands) {

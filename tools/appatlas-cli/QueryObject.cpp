@@ -1,5 +1,7 @@
 #include "QueryObject.h"
 
+#include "Console.h"
+
 QueryObject::QueryObject(const ProductModule& module)
 {
     const auto create = module.Export<PFN_APPATLAS_CREATE_QUERY>("a");
@@ -19,14 +21,15 @@ QueryObject::~QueryObject()
     if (query_ != nullptr) destroy_(query_);
 }
 
-bool OpenQuery(const QueryObject& query, const std::wstring& library, std::wstring& error)
+bool OpenQuery(const QueryObject& query, const std::wstring& library)
 {
     if (!query.Error().empty()) {
-        error = query.Error();
+        Err(L"appatlas-cli: " + query.Error() + L"\n");
         return false;
     }
     if (query->Init(library.empty() ? nullptr : library.c_str()) == 0) {
-        error = (library.empty() ? std::wstring(L"the installed library") : library) + L": library does not load";
+        Err(L"appatlas-cli: " + (library.empty() ? std::wstring(L"the installed library") : library) +
+            L": library does not load\n");
         return false;
     }
     return true;

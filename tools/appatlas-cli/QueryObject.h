@@ -20,6 +20,6 @@ private:
     std::wstring error_;
 };
 
-// Creates the object and loads library (or the installed one when empty);
-// false with the message in error when either fails.
-bool OpenQuery(const QueryObject& query, const std::wstring& library, std::wstring& error);
+// Loads library (or the installed one when empty) into the object; false,
+// with the reason told on stderr, when there is no object or no library.
+bool OpenQuery(const QueryObject& query, const std::wstring& library);

@@ -10,18 +10,13 @@
 int RunScan(const Arguments& args)
 {
     CommandOptions options;
-    std::wstring error;
-    if (!ParseCommandOptions(args, true, options, error)) return UsageError(error);
-    if (!options.Operands.empty()) return UsageError(L"scan: unexpected argument '" + options.Operands[0] + L"'");
+    if (!ParseCommandOptions(args, {L"scan", true, CommandSyntax::kNoOperand, nullptr}, options)) return kExitUsage;
     const std::wstring& library = options.Library;
     const bool json = options.Json;
 
     const ProductModule module;
     const QueryObject query(module);
-    if (!OpenQuery(query, library, error)) {
-        Err(L"appatlas-cli: " + error + L"\n");
-        return kExitFailure;
-    }
+    if (!OpenQuery(query, library)) return kExitFailure;
     std::vector<RunningProcess> processes;
     unsigned long snapshotError = 0;
     if (!ListRunningProcesses(processes, snapshotError)) {

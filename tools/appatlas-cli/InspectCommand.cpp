@@ -118,10 +118,8 @@ Inspection Inspect(const std::wstring& input)
 int RunInspect(const Arguments& args)
 {
     CommandOptions options;
-    std::wstring error;
-    if (!ParseCommandOptions(args, false, options, error)) return UsageError(error);
-    if (options.Operands.size() != 1) return UsageError(L"inspect needs one IN.dat");
+    if (!ParseCommandOptions(args, {L"inspect", false, CommandSyntax::kOneOperand, L"IN.dat"}, options))
+        return kExitUsage;
     const std::wstring& input = options.Operands[0];
-    const bool json = options.Json;
-    return Report(input, Inspect(input), json);
+    return Report(input, Inspect(input), options.Json);
 }
