@@ -6,7 +6,7 @@
 #include "JsonValue.h"
 #include "HostProcess.h"
 #include "TestRegistryKey.h"
-#include "library/LibraryFileBuilder.h"
+#include "LibraryDocumentBuilder.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -55,12 +55,10 @@ TEST(ProductProcess, QueryWithoutInitLoadsFromDataBesideTheModule)
     directory.erase(directory.rfind(L'\\'));
     const std::string directoryName(directory.begin() + directory.rfind(L'\\') + 1, directory.end());
     WriteBytes(host.File(L"lib\\Data\\appatlas.dat"),
-               BuildLibraryFile("<ProcessLib><Paths><p id='1' value='" + directoryName + "'/></Paths>"
-                                "<CompanyNames><c id='1' Value='Vendor'/></CompanyNames>"
-                                "<SignNames><s id='1' Value='Vendor Inc'/></SignNames><Processes>"
-                                "<g Name='envhost.exe'><i id='7' DisplayName='Env Host' PathIndex='1'/></g>"
-                                "</Processes></ProcessLib>",
-                                0x33, 0));
+               LibraryDocumentBuilder()
+                   .Path(1, directoryName).Company(1, "Vendor").Signer(1, "Vendor Inc")
+                   .Group("envhost.exe").Item(7, {{"DisplayName", "Env Host"}, {"PathIndex", 1}})
+                   .File(0x33, 0));
 
     const std::wstring query =
         L"query " + Quote(host.File(L"lib\\appatlas.dll")) + L" " + Quote(host.File(L"envhost.exe"));
