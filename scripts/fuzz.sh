@@ -1,5 +1,7 @@
-# Sourced by the fuzz run scripts (tests/*/fuzz/run.sh): the native clang
-# with libFuzzer, and the one way every fuzzer is run.
+# Sourced by the fuzz run scripts (tests/*/fuzz/run.sh), which set here to
+# their own folder first: sets root (the tree) and seconds (the run script's
+# first argument, default 60) and makes sure the native clang with
+# libFuzzer is there; appatlas_fuzz_run is the one way every fuzzer is run.
 
 # Installs clang and its fuzzer runtime when either is missing.
 appatlas_fuzz_toolchain() {
@@ -8,6 +10,10 @@ appatlas_fuzz_toolchain() {
         apt-get install -y clang libclang-rt-14-dev
     fi
 }
+
+root=$(cd "$here/../../.." && pwd)
+seconds=${1:-60}
+appatlas_fuzz_toolchain
 
 # appatlas_fuzz_run DIR FUZZER MAX_LEN SECONDS: runs DIR/FUZZER over
 # DIR/corpus for SECONDS, inputs up to MAX_LEN bytes; replaces the shell.

@@ -5,13 +5,9 @@
 # Usage: tests/library/fuzz/run.sh [seconds]   (default 60)
 # Builds in build-fuzz/reader beside this script's tree root.
 set -eu
-seconds=${1:-60}
 here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../../.." && pwd)
+. "$here/../../../scripts/fuzz.sh"
 out=${READER_FUZZ_DIR:-$root/build-fuzz/reader}
-. "$root/scripts/fuzz.sh"
-
-appatlas_fuzz_toolchain
 
 # TinyXML with Debian's patches, as the module builds it.
 mkdir -p "$out/corpus" "$out/deps"

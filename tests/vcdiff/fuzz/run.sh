@@ -4,13 +4,9 @@
 # Builds natively with clang in build-fuzz/ beside this script's tree root,
 # seeds the corpus with real deltas (ours and xdelta3's), then runs.
 set -eu
-seconds=${1:-60}
 here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../../.." && pwd)
+. "$here/../../../scripts/fuzz.sh"
 out=${VCDIFF_FUZZ_DIR:-$root/build-fuzz/vcdiff}
-. "$root/scripts/fuzz.sh"
-
-appatlas_fuzz_toolchain
 
 mkdir -p "$out/corpus"
 sources="$root/src/vcdiff/AddressCache.cpp $root/src/vcdiff/Adler32.cpp $root/src/vcdiff/ByteBuffer.cpp
