@@ -6,6 +6,7 @@
 #include "JsonValue.h"
 #include "HostProcess.h"
 #include "TestRegistryKey.h"
+#include "platform/UniqueResource.h"
 #include "LibraryDocumentBuilder.h"
 
 #include <gtest/gtest.h>
@@ -19,14 +20,14 @@ public:
     WindowsVersionFor(const std::wstring& program, const wchar_t* version)
         : path_(L"Software\\Wine\\AppDefaults\\" + program)
     {
-        if (RegCreateKeyExW(HKEY_CURRENT_USER, path_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_,
+        if (RegCreateKeyExW(HKEY_CURRENT_USER, path_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key_.Receive(),
                             nullptr) == ERROR_SUCCESS)
-            RegSetValueExW(key_, L"Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(version),
+            RegSetValueExW(key_.Get(), L"Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(version),
                            DWORD((wcslen(version) + 1) * sizeof(wchar_t)));
     }
     ~WindowsVersionFor()
     {
-        if (key_ != nullptr) RegCloseKey(key_);
+        key_.Reset();
         RegDeleteKeyW(HKEY_CURRENT_USER, path_.c_str());
     }
     WindowsVersionFor(const WindowsVersionFor&) = delete;
@@ -34,7 +35,7 @@ public:
 
 private:
     std::wstring path_;
-    HKEY key_ = nullptr;
+    UniqueRegKey key_;
 };
 
 void CopyFromBin(const std::wstring& name, const std::wstring& to)
