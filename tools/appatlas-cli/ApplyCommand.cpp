@@ -29,13 +29,6 @@ private:
     IUpdateHelper* helper_;
 };
 
-std::wstring Hex(HRESULT code)
-{
-    wchar_t text[16];
-    swprintf(text, 16, L"0x%08lX", static_cast<unsigned long>(code));
-    return text;
-}
-
 std::wstring Meaning(HRESULT code)
 {
     switch (code) {

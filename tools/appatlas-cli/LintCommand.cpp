@@ -5,13 +5,12 @@
 #include "JsonWriter.h"
 #include "LibraryLinter.h"
 
+#include "environment/TextUtils.h"
 #include "library/LibraryFile.h"
 
 #include <cstring>
 
 namespace {
-
-std::wstring Wide(const char* text) { return std::wstring(text, text + strlen(text)); }
 
 // The document of a data file, or the file itself when it is not one.
 bool ReadDocument(const std::wstring& input, std::string& document, std::wstring& error)
@@ -62,7 +61,7 @@ int RunLint(const Arguments& args)
             out.BeginObject()
                 .Member("line", f.Line)
                 .Member("column", f.Column)
-                .Member("rule", Wide(f.Rule))
+                .Member("rule", Utf8ToWideOrEmpty(f.Rule))
                 .Member("severity", f.Error ? L"error" : L"warning")
                 .Member("message", f.Message)
                 .EndObject();
@@ -72,7 +71,7 @@ int RunLint(const Arguments& args)
     } else {
         for (const LintFinding& f : findings) {
             Out(input + L":" + std::to_wstring(f.Line) + L":" + std::to_wstring(f.Column) + L": " +
-                (f.Error ? L"error" : L"warning") + L": [" + Wide(f.Rule) + L"] " + f.Message + L"\n");
+                (f.Error ? L"error" : L"warning") + L": [" + Utf8ToWideOrEmpty(f.Rule) + L"] " + f.Message + L"\n");
         }
         Out(std::to_wstring(errors) + L" errors, " + std::to_wstring(findings.size() - errors) + L" warnings\n");
     }
