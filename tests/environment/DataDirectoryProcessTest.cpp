@@ -2,7 +2,7 @@
 // OEM DLL names, and the access list a new directory gets on Windows XP.
 
 #include "EnvironmentVariable.h"
-#include "HostProcess.h"
+#include "HostDirectory.h"
 #include "TestRegistryKey.h"
 #include "platform/UniqueResource.h"
 

@@ -1,7 +1,7 @@
 // The named event serialises OEM calls across processes.
 
 #include "EnvironmentVariable.h"
-#include "HostProcess.h"
+#include "HostDirectory.h"
 
 #include "platform/UniqueResource.h"
 

@@ -4,7 +4,7 @@
 #include "EnvironmentVariable.h"
 #include "FileFixtures.h"
 #include "JsonValue.h"
-#include "HostProcess.h"
+#include "HostDirectory.h"
 #include "TestRegistryKey.h"
 #include "platform/UniqueResource.h"
 #include "LibraryDocumentBuilder.h"
