@@ -13,6 +13,8 @@
 
 namespace {
 
+const CommandSyntax kSyntax = {L"apply", false, CommandSyntax::kOneOperand, L"UPDATE.upd"};
+
 // Holds the one reference the factory hands out.
 class HelperReference {
 public:
@@ -48,8 +50,7 @@ std::wstring Meaning(HRESULT code)
 int RunApply(const Arguments& args)
 {
     CommandOptions options;
-    if (!ParseCommandOptions(args, {L"apply", false, CommandSyntax::kOneOperand, L"UPDATE.upd"}, options))
-        return kExitUsage;
+    if (!ParseCommandOptions(args, kSyntax, options)) return kExitUsage;
     const std::wstring& update = options.Operands[0];
     const ProductModule module;
     const auto create = module.Export<PFN_APPATLAS_CREATE_UPDATE_HELPER>("CreateUpdateHelper");

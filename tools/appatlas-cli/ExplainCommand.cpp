@@ -17,6 +17,8 @@
 
 namespace {
 
+const CommandSyntax kSyntax = {L"explain", true, CommandSyntax::kSomeOperands, L"PATH"};
+
 const char* StageName(MatchStage stage)
 {
     switch (stage) {
@@ -148,8 +150,7 @@ void Explain(const ProcessLibData& store, const std::wstring& path, JsonWriter* 
 int RunExplain(const Arguments& args)
 {
     CommandOptions options;
-    if (!ParseCommandOptions(args, {L"explain", true, CommandSyntax::kSomeOperands, L"PATH"}, options))
-        return kExitUsage;
+    if (!ParseCommandOptions(args, kSyntax, options)) return kExitUsage;
     std::wstring library = options.Library;
     const bool json = options.Json;
 

@@ -12,6 +12,8 @@
 
 namespace {
 
+const CommandSyntax kSyntax = {L"inspect", false, CommandSyntax::kOneOperand, L"IN.dat"};
+
 // What inspect found, in the order it found it; error is empty on success.
 struct Inspection {
     std::vector<std::pair<const char*, std::wstring>> header;
@@ -109,8 +111,7 @@ Inspection Inspect(const std::wstring& input)
 int RunInspect(const Arguments& args)
 {
     CommandOptions options;
-    if (!ParseCommandOptions(args, {L"inspect", false, CommandSyntax::kOneOperand, L"IN.dat"}, options))
-        return kExitUsage;
+    if (!ParseCommandOptions(args, kSyntax, options)) return kExitUsage;
     const std::wstring& input = options.Operands[0];
     return Report(input, Inspect(input), options.Json);
 }

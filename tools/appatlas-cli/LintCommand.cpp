@@ -12,6 +12,8 @@
 
 namespace {
 
+const CommandSyntax kSyntax = {L"lint", false, CommandSyntax::kOneOperand, L"LIBRARY.xml or DATA.dat"};
+
 // The document of a data file, or the file itself when it is not one.
 bool ReadDocument(const std::wstring& input, std::string& document, std::wstring& error)
 {
@@ -40,8 +42,7 @@ bool ReadDocument(const std::wstring& input, std::string& document, std::wstring
 int RunLint(const Arguments& args)
 {
     CommandOptions options;
-    if (!ParseCommandOptions(args, {L"lint", false, CommandSyntax::kOneOperand, L"LIBRARY.xml or DATA.dat"}, options))
-        return kExitUsage;
+    if (!ParseCommandOptions(args, kSyntax, options)) return kExitUsage;
     const std::wstring& input = options.Operands[0];
 
     std::string document;

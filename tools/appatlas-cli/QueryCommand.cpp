@@ -6,6 +6,8 @@
 
 namespace {
 
+const CommandSyntax kSyntax = {L"query", true, CommandSyntax::kSomeOperands, L"PATH"};
+
 void PrintText(const std::wstring& path, const ProcessLibInfo* info)
 {
     Out(path + L"\n");
@@ -49,8 +51,7 @@ void WriteRecordMembers(JsonWriter& json, const ProcessLibInfo* info)
 int RunQuery(const Arguments& args)
 {
     CommandOptions options;
-    if (!ParseCommandOptions(args, {L"query", true, CommandSyntax::kSomeOperands, L"PATH"}, options))
-        return kExitUsage;
+    if (!ParseCommandOptions(args, kSyntax, options)) return kExitUsage;
     const std::wstring& library = options.Library;
     const bool json = options.Json;
 

@@ -6,11 +6,16 @@
 #include "QueryObject.h"
 #include "RunningProcesses.h"
 
+namespace {
+
+const CommandSyntax kSyntax = {L"scan", true, CommandSyntax::kNoOperand, nullptr};
+
+} // namespace
 
 int RunScan(const Arguments& args)
 {
     CommandOptions options;
-    if (!ParseCommandOptions(args, {L"scan", true, CommandSyntax::kNoOperand, nullptr}, options)) return kExitUsage;
+    if (!ParseCommandOptions(args, kSyntax, options)) return kExitUsage;
     const std::wstring& library = options.Library;
     const bool json = options.Json;
 

@@ -11,6 +11,8 @@
 
 namespace {
 
+const CommandSyntax kSyntax = {L"where", false, CommandSyntax::kNoOperand, nullptr};
+
 bool Text(PFN_APPATLAS_DIAGNOSTIC_TEXT query, int item, std::wstring& text)
 {
     unsigned int size = 0;
@@ -40,7 +42,7 @@ const wchar_t* YesNo(bool value) { return value ? L"yes" : L"no"; }
 int RunWhere(const Arguments& args)
 {
     CommandOptions options;
-    if (!ParseCommandOptions(args, {L"where", false, CommandSyntax::kNoOperand, nullptr}, options)) return kExitUsage;
+    if (!ParseCommandOptions(args, kSyntax, options)) return kExitUsage;
     const ProductModule module;
     const auto query = module.Export<PFN_APPATLAS_DIAGNOSTIC_TEXT>("AppAtlasDiagnosticText");
     if (query == nullptr) {
