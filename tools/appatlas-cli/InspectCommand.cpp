@@ -112,6 +112,5 @@ int RunInspect(const Arguments& args)
 {
     CommandOptions options;
     if (!ParseCommandOptions(args, kSyntax, options)) return kExitUsage;
-    const std::wstring& input = options.Operands[0];
-    return Report(input, Inspect(input), options.Json);
+    return Report(options.Operands[0], Inspect(options.Operands[0]), options.Json);
 }

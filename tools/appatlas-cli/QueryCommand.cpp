@@ -52,12 +52,9 @@ int RunQuery(const Arguments& args)
 {
     CommandOptions options;
     if (!ParseCommandOptions(args, kSyntax, options)) return kExitUsage;
-    const std::wstring& library = options.Library;
     const bool json = options.Json;
-
-    const ProductModule module;
-    const QueryObject query(module);
-    if (!OpenQuery(query, library)) return kExitFailure;
+    const QueryObject query;
+    if (!query.Open(options.Library)) return kExitFailure;
 
     int exitCode = kExitOk;
     for (const std::wstring& path : options.Operands) {

@@ -18,10 +18,8 @@ int RunScan(const Arguments& args)
     if (!ParseCommandOptions(args, kSyntax, options)) return kExitUsage;
     const std::wstring& library = options.Library;
     const bool json = options.Json;
-
-    const ProductModule module;
-    const QueryObject query(module);
-    if (!OpenQuery(query, library)) return kExitFailure;
+    const QueryObject query;
+    if (!query.Open(library)) return kExitFailure;
     std::vector<RunningProcess> processes;
     unsigned long snapshotError = 0;
     if (!ListRunningProcesses(processes, snapshotError)) {
