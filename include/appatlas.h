@@ -80,13 +80,18 @@ typedef void (__stdcall* PFN_APPATLAS_DESTROY_QUERY)(IProcessLibQuery* query);
  * environment as the module sees it, for tools that show it. Not part of
  * the query face; hosts need not use it.
  *
- * item: one of APPATLAS_DIAG_*. On entry *size is the capacity of buffer in
- * characters. Returns 1 with the NUL-terminated text in buffer when it
- * fits; 0 with the needed capacity (terminator included) in *size when it
- * does not (buffer may then be null); -1 for an unknown item, a null size
+ * item: one of the items below. On entry *size is the capacity of buffer
+ * in characters. Returns APPATLAS_DIAG_COPIED (1) with the NUL-terminated
+ * text in buffer when it fits; APPATLAS_DIAG_TOO_SMALL (0) with the needed
+ * capacity (terminator included) in *size when it does not (buffer may
+ * then be null); APPATLAS_DIAG_FAILED (-1) for an unknown item, a null size
  * or a failure. Asking changes nothing: the data directory is located as
  * a load from the default location locates it, but not created.
  */
+#define APPATLAS_DIAG_COPIED 1
+#define APPATLAS_DIAG_TOO_SMALL 0
+#define APPATLAS_DIAG_FAILED (-1)
+
 #define APPATLAS_DIAG_REGISTRY_KEY 0    /* key below HKEY_LOCAL_MACHINE */
 #define APPATLAS_DIAG_PRODUCT_NAME 1
 #define APPATLAS_DIAG_THIRD_NAME 2      /* third branding name */

@@ -1,10 +1,10 @@
 # Sourced by the scripts: which architectures' Windows programs run here.
 #
 # appatlas_detect_archs sets APPATLAS_RUN_ARCHS to the architectures whose
-# Wine _aa_loader actually starts on this machine (x86: wine32, x64: wine64),
+# Wine loader actually starts on this machine (x86: wine32, x64: wine64),
 # and prints one line per architecture saying whether it runs and why not.
 # A kernel without 32-bit emulation refuses wine32 with "Exec format error",
-# so the _aa_loader is run rather than looked for. APPATLAS_ARCHS (for example
+# so the loader is run rather than looked for. APPATLAS_ARCHS (for example
 # "x64") limits the run to the architectures it names, so that a machine
 # that runs both can rehearse the other sort; a named architecture that
 # cannot run is an error. Returns nonzero, with the reason, when nothing
@@ -75,6 +75,15 @@ appatlas_detect_archs() {
         echo "error: neither x86 nor x64 Windows programs run on this machine under Wine; nothing can be tested" >&2
         return 1
     fi
+}
+
+# appatlas_prepare: installs what is missing, then finds out which
+# architectures run (appatlas_detect_archs) under a heading. Needs root set
+# by the caller.
+appatlas_prepare() {
+    "$root/scripts/install-deps.sh"
+    echo "== Architectures"
+    appatlas_detect_archs
 }
 
 # appatlas_on_each_arch COMMAND...: runs COMMAND once for each architecture

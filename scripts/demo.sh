@@ -8,9 +8,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${APPATLAS_BUILD_DIR:-$root/build}
 . "$root/scripts/archs.sh"
 
-"$root/scripts/install-deps.sh"
-echo "== Architectures"
-appatlas_detect_archs
+appatlas_prepare
 arch=${APPATLAS_RUN_ARCHS%% *}
 echo "== Demo with the $arch appatlas.dll and appatlas-cli.exe, under $(appatlas_package_of "$arch")"
 

@@ -9,9 +9,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${APPATLAS_BUILD_DIR:-$root/build}
 . "$root/scripts/archs.sh"
 
-"$root/scripts/install-deps.sh"
-echo "== Architectures"
-appatlas_detect_archs
+appatlas_prepare
 archs=$APPATLAS_RUN_ARCHS
 
 "$root/scripts/build.sh" $archs

@@ -10,7 +10,7 @@ void BuildBrandingInfo(BrandingInfo& info)
     std::wstring key, product, third;
     if (LoadOemModule()) {
         int scratch = 0;
-        oemBranding = QueryOemInt(&scratch) != -1;
+        oemBranding = QueryOemInt(&scratch) != kOemBrandingOff;
         QueryOemString(kOemRegistryKeyId, key);
         QueryOemString(kOemProductNameId, product);
         QueryOemString(kOemThirdNameId, third);

@@ -3,7 +3,7 @@
 #include "environment/CreateDirectoryChain.h"
 #include "environment/DataDirectoryAcl.h"
 #include "environment/LocateDataDirectory.h"
-#include "environment/ThisModule.h"
+#include "platform/ThisModule.h"
 
 std::wstring ComposeDataFilePath()
 {

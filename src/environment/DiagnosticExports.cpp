@@ -6,7 +6,7 @@
 
 #include "environment/BrandingInfo.h"
 #include "environment/DataFilePath.h"
-#include "environment/ThisModule.h"
+#include "platform/ThisModule.h"
 #include "platform/Boundary.h"
 
 #include <string>
@@ -30,16 +30,16 @@ bool DiagnosticText(int item, std::wstring& text)
 
 extern "C" int __stdcall AppAtlasDiagnosticText(int item, wchar_t* buffer, unsigned int* size)
 {
-    return CallAtBoundary(-1, [&] {
+    return CallAtBoundary(APPATLAS_DIAG_FAILED, [&] {
         std::wstring text;
-        if (size == nullptr || !DiagnosticText(item, text)) return -1;
+        if (size == nullptr || !DiagnosticText(item, text)) return APPATLAS_DIAG_FAILED;
         const unsigned int needed = unsigned(text.size()) + 1;
         if (buffer == nullptr || *size < needed) {
             *size = needed;
-            return 0;
+            return APPATLAS_DIAG_TOO_SMALL;
         }
         text.copy(buffer, text.size());
         buffer[text.size()] = L'\0';
-        return 1;
+        return APPATLAS_DIAG_COPIED;
     });
 }

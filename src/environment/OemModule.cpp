@@ -1,8 +1,9 @@
 #include "environment/OemModule.h"
 
-#include "environment/LockerGuard.h"
+#include "platform/LockerGuard.h"
 #include "environment/PathUtils.h"
 #include "environment/XLockerEvent.h"
+#include "platform/LoadedModule.h"
 
 #include <windows.h>
 #include <shlwapi.h>
@@ -19,6 +20,8 @@ typedef int(__stdcall* QueryOemStrFn)(int id, wchar_t* buffer, unsigned int* siz
 const wchar_t kOemEventName[] = L"{2C7E5B90-D14A-4f3b-8A6C-0E9F13D27B58}oem";
 const unsigned int kFirstBufferChars = MAX_PATH;
 
+// The DLL's handle is deliberately not owned: once loaded it stays loaded
+// for the life of the process, also past this module's unload.
 struct OemModule {
     HMODULE Module;
     ILockerMode* Lock;  // null when it could not be allocated
@@ -59,10 +62,9 @@ bool LoadOemModule()
 int QueryOemInt(int* value)
 {
     LockerGuard guard(g_oem.Lock);
-    if (g_oem.Module == nullptr) return 0;
-    QueryOemIntFn query =
-        reinterpret_cast<QueryOemIntFn>(reinterpret_cast<void*>(GetProcAddress(g_oem.Module, "QueryOEMInt")));
-    if (query == nullptr) return 0;
+    if (g_oem.Module == nullptr) return kOemIntWithoutExport;
+    const QueryOemIntFn query = ExportOf<QueryOemIntFn>(g_oem.Module, "QueryOEMInt");
+    if (query == nullptr) return kOemIntWithoutExport;
     return query(kOemBrandingOnId, value);
 }
 
@@ -70,8 +72,7 @@ bool QueryOemString(int id, std::wstring& out)
 {
     LockerGuard guard(g_oem.Lock);
     if (g_oem.Module == nullptr) return false;
-    QueryOemStrFn query =
-        reinterpret_cast<QueryOemStrFn>(reinterpret_cast<void*>(GetProcAddress(g_oem.Module, "QueryOEMStrW")));
+    const QueryOemStrFn query = ExportOf<QueryOemStrFn>(g_oem.Module, "QueryOEMStrW");
     if (query == nullptr) return false;
 
     wchar_t first[kFirstBufferChars] = {};

@@ -23,7 +23,13 @@ const unsigned int kMaxOemStringChars = 32767;
 // loaded; true when it is loaded. Takes no lock. The DLL is never unloaded.
 bool LoadOemModule();
 
-// QueryOEMInt with id 13 and value, or 0 when the export is missing.
+// QueryOEMInt's answer when OEM branding is off; any other answer means on.
+const int kOemBrandingOff = -1;
+// QueryOemInt's answer when the DLL has no QueryOEMInt (so branding is on).
+const int kOemIntWithoutExport = 0;
+
+// QueryOEMInt with id 13 and value, or kOemIntWithoutExport when the export
+// is missing.
 int QueryOemInt(int* value);
 
 // QueryOEMStrW for id: true with out set on success, false with out

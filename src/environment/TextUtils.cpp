@@ -57,20 +57,20 @@ std::wstring ToLowerCopy(const std::wstring& text)
     return copy;
 }
 
-bool EqualsIgnoreAsciiCase(const wchar_t* a, const wchar_t* b)
+bool EqualsIgnoreAsciiCase(std::wstring_view a, std::wstring_view b)
 {
-    for (;; ++a, ++b) {
-        if (FoldAscii(*a) != FoldAscii(*b)) return false;
-        if (*a == L'\0') return true;
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
     }
+    return true;
 }
 
-std::wstring TrimSpaces(const std::wstring& text)
+std::wstring_view TrimSpaces(std::wstring_view text)
 {
     const size_t first = text.find_first_not_of(L' ');
-    if (first == std::wstring::npos) return std::wstring();
-    const size_t last = text.find_last_not_of(L' ');
-    return text.substr(first, last - first + 1);
+    if (first == std::wstring_view::npos) return std::wstring_view();
+    return text.substr(first, text.find_last_not_of(L' ') - first + 1);
 }
 
 std::vector<std::wstring> SplitAndTrim(const std::wstring& delimiter, const std::wstring& text)
@@ -82,12 +82,12 @@ std::vector<std::wstring> SplitAndTrim(const std::wstring& delimiter, const std:
     while (position < text.size()) {
         const size_t found = text.find(delimiter, position);
         if (found == std::wstring::npos) break;
-        std::wstring token = TrimSpaces(text.substr(position, found - position));
+        std::wstring token(TrimSpaces(std::wstring_view(text).substr(position, found - position)));
         if (!token.empty()) tokens.push_back(std::move(token));
         position = found + delimiter.size();
     }
     if (position < text.size()) {
-        std::wstring token = TrimSpaces(text.substr(position));
+        std::wstring token(TrimSpaces(std::wstring_view(text).substr(position)));
         if (!token.empty()) tokens.push_back(std::move(token));
     }
     return tokens;

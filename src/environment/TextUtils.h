@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Text helpers shared by every subsystem. None of them reports errors: a
@@ -15,10 +16,10 @@ std::wstring Utf8ToWideOrEmpty(const std::string& text);
 
 // Folds only the ASCII capitals A-Z; every other code unit stays as it is.
 std::wstring ToLowerCopy(const std::wstring& text);
-bool EqualsIgnoreAsciiCase(const wchar_t* a, const wchar_t* b);
+bool EqualsIgnoreAsciiCase(std::wstring_view a, std::wstring_view b);
 
 // Drops leading and trailing U+0020 only (tabs and line breaks stay).
-std::wstring TrimSpaces(const std::wstring& text);
+std::wstring_view TrimSpaces(std::wstring_view text);
 
 // Splits at every occurrence of the whole delimiter; tokens are trimmed with
 // TrimSpaces and empty ones dropped. The delimiter must not be empty.

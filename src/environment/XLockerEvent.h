@@ -1,5 +1,5 @@
 #pragma once
-#include "environment/ILockerMode.h"
+#include "platform/ILockerMode.h"
 #include "platform/UniqueResource.h"
 
 // ILockerMode over a named auto-reset event that starts signalled: a wait
@@ -15,5 +15,5 @@ public:
     int Unlock() override;
 
 private:
-    UniqueHandle event_;
+    UniqueEvent event_;
 };

@@ -1,26 +1,6 @@
 #include "identify/DirectoryKeys.h"
 
-#include "platform/AsciiFold.h"
-
-namespace {
-
-std::wstring_view TrimSpaces(std::wstring_view text)
-{
-    const size_t first = text.find_first_not_of(L' ');
-    if (first == std::wstring_view::npos) return std::wstring_view();
-    return text.substr(first, text.find_last_not_of(L' ') - first + 1);
-}
-
-bool EqualsFolded(std::wstring_view a, std::wstring_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-    }
-    return true;
-}
-
-} // namespace
+#include "environment/TextUtils.h"
 
 DirectoryKeys::DirectoryKeys(std::wstring_view path)
 {
@@ -50,11 +30,11 @@ DirectoryKeys::DirectoryKeys(std::wstring_view path)
 bool DirectoryKeys::Matches(std::wstring_view pathText) const
 {
     const size_t slash = pathText.find(L'\\');
-    if (slash == std::wstring_view::npos) return EqualsFolded(pathText, holder_);
+    if (slash == std::wstring_view::npos) return EqualsIgnoreAsciiCase(pathText, holder_);
 
     // With three components the two-level key is the single name T[1],
     // which no text holding a backslash can equal; with fewer it is empty.
     if (parent_.empty()) return false;
-    return slash == parent_.size() && EqualsFolded(pathText.substr(0, slash), parent_) &&
-           EqualsFolded(pathText.substr(slash + 1), holder_);
+    return slash == parent_.size() && EqualsIgnoreAsciiCase(pathText.substr(0, slash), parent_) &&
+           EqualsIgnoreAsciiCase(pathText.substr(slash + 1), holder_);
 }

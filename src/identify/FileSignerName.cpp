@@ -14,7 +14,7 @@ std::wstring GetFileSignerName(const wchar_t* path)
     if (TheSignerNameCache().Find(path, name)) return name;
 
     SignerNames names;
-    if (VerifyFileSignature(path, wintrust, names) == 0 && !names.empty()) name = names.front();
+    if (VerifyFileSignature(path, wintrust, names) == S_OK && !names.empty()) name = names.front();
     TheSignerNameCache().Store(path, name);
     return name;
 }

@@ -15,7 +15,7 @@ namespace {
 int FindTextIndex(const std::map<int, std::wstring>& table, const std::wstring& text)
 {
     for (const auto& entry : table)
-        if (entry.second.size() == text.size() && EqualsIgnoreAsciiCase(entry.second.c_str(), text.c_str()))
+        if (EqualsIgnoreAsciiCase(entry.second, text))
             return entry.first;
     return -1;
 }

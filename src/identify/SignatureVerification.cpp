@@ -75,8 +75,8 @@ HRESULT VerifyFileSignature(const wchar_t* path, WinMod::CWinModule_wintrust& wi
 
     WIN_CERTIFICATE certificate = {};
     if (ImageGetCertificateHeader(file.Get(), 0, &certificate) &&
-        VerifyEmbeddedSignature(path, file.Get(), wintrust, names) == 0)
-        return 0;
+        VerifyEmbeddedSignature(path, file.Get(), wintrust, names) == S_OK)
+        return S_OK;
     return VerifyCatalogSignature(path, file.Get(), wintrust, names);
 }
 
@@ -89,7 +89,7 @@ HRESULT VerifyEmbeddedSignature(const wchar_t* path, HANDLE file, WinMod::CWinMo
     WINTRUST_FILE_INFO fileInfo = MakeTrustFileInfo(path, file);
     WINTRUST_DATA data = MakeTrustData(WTD_CHOICE_FILE, &fileInfo);
     TrustVerification verification(wintrust, kGenericVerifyV2, data);
-    if (verification.Result() == 0) ReadSignerNames(&data, wintrust, &names);
+    if (verification.Result() == S_OK) ReadSignerNames(&data, wintrust, &names);
     return verification.Result();
 }
 
@@ -135,12 +135,12 @@ HRESULT VerifyCatalogSignature(const wchar_t* path, HANDLE file, WinMod::CWinMod
         bool trusted = false;
         {
             TrustVerification verification(wintrust, kDriverActionVerify, data);
-            if (verification.Result() == 0) {
+            if (verification.Result() == S_OK) {
                 ReadSignerNames(&data, wintrust, &names);
                 trusted = true;
             }
         }
-        if (trusted) return 0;
+        if (trusted) return S_OK;
     }
     return HresultFromLastError();
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "identify/CriticalSection.h"
+#include "platform/CriticalSection.h"
 
 #include <map>
 #include <string>

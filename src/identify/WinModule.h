@@ -15,7 +15,7 @@ public:
     virtual void Unload();
 
 protected:
-    UniqueResource<ModuleTraits> Module;
+    UniqueModule Module;
 };
 
 } // namespace WinMod

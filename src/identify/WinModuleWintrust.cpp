@@ -33,7 +33,7 @@ template <typename Fn>
 Fn CWinModule_wintrust::Resolve(Fn& slot, const char* name)
 {
     if (slot == nullptr && Module.Valid())
-        slot = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(Module.Get(), name)));
+        slot = ExportOf<Fn>(Module.Get(), name);
     return slot;
 }
 

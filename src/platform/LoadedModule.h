@@ -1,12 +1,20 @@
 #pragma once
 #include "platform/UniqueResource.h"
 
-struct ModuleTraits {
-    using Type = HMODULE;
-    static Type Empty() { return nullptr; }
-    static bool IsValid(Type value) { return value != nullptr; }
+struct ModuleTraits : NullEmptyTraits<HMODULE> {
     static void Close(Type value) { FreeLibrary(value); }
 };
+
+// A module's export, looked up by name as the type the caller names; null
+// when it or the module is missing.
+template <class Function>
+Function ExportOf(HMODULE module, const char* name)
+{
+    if (module == nullptr) return nullptr;
+    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
+using UniqueModule = UniqueResource<ModuleTraits>;
 
 // A DLL loaded by this object and unloaded with it, its exports looked up
 // by name as the type the caller names.
@@ -23,10 +31,9 @@ public:
     template <class Function>
     Function Export(const char* name) const
     {
-        if (!Loaded()) return nullptr;
-        return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module_.Get(), name)));
+        return ExportOf<Function>(module_.Get(), name);
     }
 
 private:
-    UniqueResource<ModuleTraits> module_;
+    UniqueModule module_;
 };

@@ -49,6 +49,15 @@ private:
     Type value_ = Traits::Empty();
 };
 
+// Traits of a resource whose failure value, and empty value, is null; the
+// resource's traits add Close.
+template <class T>
+struct NullEmptyTraits {
+    using Type = T;
+    static Type Empty() { return nullptr; }
+    static bool IsValid(Type value) { return value != nullptr; }
+};
+
 // A kernel handle. Empty is INVALID_HANDLE_VALUE, the failure value of
 // CreateFileW; null, the failure value of most other creators, is not valid
 // either.
@@ -61,21 +70,24 @@ struct KernelHandleTraits {
 
 // A kernel handle (file, event, mutex, process), closed on every exit path.
 using UniqueHandle = UniqueResource<KernelHandleTraits>;
+// The same, named for an event where that is what it holds.
+using UniqueEvent = UniqueResource<KernelHandleTraits>;
 
-struct RegistryKeyTraits {
-    using Type = HKEY;
-    static Type Empty() { return nullptr; }
-    static bool IsValid(Type value) { return value != nullptr; }
+// A directory search from FindFirstFileW, which fails with
+// INVALID_HANDLE_VALUE and is closed with FindClose, not CloseHandle.
+struct FindHandleTraits : KernelHandleTraits {
+    static void Close(Type value) { FindClose(value); }
+};
+using UniqueFindHandle = UniqueResource<FindHandleTraits>;
+
+struct RegistryKeyTraits : NullEmptyTraits<HKEY> {
     static void Close(Type value) { RegCloseKey(value); }
 };
 using UniqueRegKey = UniqueResource<RegistryKeyTraits>;
 
 // Memory the system allocated with LocalAlloc for the caller (security
 // descriptors, for one).
-struct LocalMemoryTraits {
-    using Type = void*;
-    static Type Empty() { return nullptr; }
-    static bool IsValid(Type value) { return value != nullptr; }
+struct LocalMemoryTraits : NullEmptyTraits<void*> {
     static void Close(Type value) { LocalFree(value); }
 };
 using UniqueLocalMemory = UniqueResource<LocalMemoryTraits>;

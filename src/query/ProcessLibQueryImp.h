@@ -18,9 +18,14 @@ public:
     int __stdcall QueryProcessInfo(const wchar_t* exePath, ProcessLibInfo** info) override;
     void __stdcall FreeProcessInfo(ProcessLibInfo* info) override;
 
+    // What the last load attempt left: its context (null before any) and
+    // its result.
+    const ProcessLibContext* LastContext() const { return Context.get(); }
+    int LoadResult() const { return Loaded; }
+
+private:
     std::unique_ptr<ProcessLibContext> Context;
     int Loaded = 0;
 
-private:
     int InitOrThrow(const wchar_t* path);
 };

@@ -1,5 +1,6 @@
 #include "update/ApplyDeltaToFile.h"
 
+#include "platform/Boundary.h"
 #include "platform/UniqueResource.h"
 #include "platform/Win32Error.h"
 #include "library/LibraryFile.h"
@@ -46,7 +47,7 @@ HRESULT ApplyDeltaToFile(const wchar_t* outputPath, const wchar_t* sourcePath, c
                          HRESULT (*checkOutput)(HANDLE))
 {
     if (outputPath == nullptr || sourcePath == nullptr || deltaPath == nullptr) return E_INVALIDARG;
-    try {
+    return CallAtBoundary<HRESULT>(E_FAIL, E_OUTOFMEMORY, [&]() -> HRESULT {
         VqDatLibContent delta;
         if (!ReadLibraryFile(deltaPath, delta)) return kBadFormat;
         // An empty delta decodes to an empty file, which would replace the
@@ -68,9 +69,5 @@ HRESULT ApplyDeltaToFile(const wchar_t* outputPath, const wchar_t* sourcePath, c
         // the same handle, so nobody can change it in between.
         if (!FlushFileBuffers(output.Get())) return HresultFromLastError();
         return checkOutput != nullptr ? checkOutput(output.Get()) : S_OK;
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    } catch (...) {
-        return E_FAIL;
-    }
+    });
 }

@@ -18,11 +18,11 @@ public:
     // updater does, or the error that kept the lock from being made.
     HRESULT Result() const { return result_; }
 
+private:
     // The lock's name for a data file path: one per file, whatever the
     // letter case of its path.
     static std::wstring NameFor(const std::wstring& dataPath);
 
-private:
     UniqueHandle mutex_;
     HRESULT result_;
 };

@@ -14,6 +14,8 @@ namespace {
 
 const wchar_t kUpdateNamePrefix[] = L"appatlas";
 const HRESULT kFileInvalid = HRESULT_FROM_WIN32(ERROR_FILE_INVALID);
+// The reserved slot's fixed answer, whatever it is passed.
+const HRESULT kReservedOperationResult = 1;
 
 HRESULT Apply(const wchar_t* deltaPath)
 {
@@ -45,5 +47,5 @@ HRESULT __stdcall XProcessLibUpdate::ApplyUpdate(const wchar_t* deltaPath)
 
 HRESULT __stdcall XProcessLibUpdate::ReservedOperation(void*)
 {
-    return 1;
+    return kReservedOperationResult;
 }

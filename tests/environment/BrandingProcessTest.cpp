@@ -1,6 +1,6 @@
 // Branding as each OEM DLL variant gives it, one fresh process per case.
 
-#include "HostProcess.h"
+#include "HostDirectory.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,9 @@
 // OEM DLL names, and the access list a new directory gets on Windows XP.
 
 #include "EnvironmentVariable.h"
-#include "HostProcess.h"
+#include "HostDirectory.h"
 #include "TestRegistryKey.h"
+#include "platform/UniqueResource.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -28,19 +29,19 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CURRENT_USER, kAppDefaults, 0, nullptr, 0, KEY_ALL_ACCESS,
-                                                 nullptr, &key, nullptr));
+                                                 nullptr, key.Receive(), nullptr));
         const wchar_t winxp[] = L"winxp";
-        ASSERT_EQ(ERROR_SUCCESS, RegSetValueExW(key, L"Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(winxp),
+        ASSERT_EQ(ERROR_SUCCESS, RegSetValueExW(key.Get(), L"Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(winxp),
                                                 sizeof winxp));
     }
     void TearDown() override
     {
-        RegCloseKey(key);
+        key.Reset();
         RegDeleteKeyW(HKEY_CURRENT_USER, kAppDefaults);
     }
 
     static constexpr const wchar_t* kAppDefaults = L"Software\\Wine\\AppDefaults\\envhost_xp.exe";
-    HKEY key = nullptr;
+    UniqueRegKey key;
     HostDirectory host{L"", L"envhost_xp.exe"};
 };
 

@@ -7,6 +7,7 @@
 #include "TestRegistryKey.h"
 
 #include "platform/LoadedModule.h"
+#include "platform/UniqueResource.h"
 
 #include <gtest/gtest.h>
 
@@ -22,14 +23,13 @@ bool Exists(const std::wstring& path)
 bool IsEmptyDirectory(const std::wstring& path)
 {
     WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((path + L"\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return false;
+    const UniqueFindHandle search(FindFirstFileW((path + L"\\*").c_str(), &found));
+    if (!search.Valid()) return false;
     bool empty = true;
     do {
         const std::wstring name = found.cFileName;
         if (name != L"." && name != L"..") empty = false;
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
+    } while (FindNextFileW(search.Get(), &found));
     return empty;
 }
 

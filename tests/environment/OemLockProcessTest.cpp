@@ -1,7 +1,7 @@
 // The named event serialises OEM calls across processes.
 
 #include "EnvironmentVariable.h"
-#include "HostProcess.h"
+#include "HostDirectory.h"
 
 #include "platform/UniqueResource.h"
 
@@ -15,8 +15,8 @@ namespace {
 TEST(OemLock, ASecondProcessWaitsUntilTheFirstLeavesItsQuery)
 {
     const std::wstring id = std::to_wstring(GetCurrentProcessId());
-    UniqueHandle entered(CreateEventW(nullptr, FALSE, FALSE, (L"aat-entered-" + id).c_str()));
-    UniqueHandle go(CreateEventW(nullptr, TRUE, FALSE, (L"aat-go-" + id).c_str()));
+    UniqueEvent entered(CreateEventW(nullptr, FALSE, FALSE, (L"aat-entered-" + id).c_str()));
+    UniqueEvent go(CreateEventW(nullptr, TRUE, FALSE, (L"aat-go-" + id).c_str()));
     ASSERT_TRUE(entered.Valid());
     ASSERT_TRUE(go.Valid());
     EnvironmentVariable enteredName(L"BRANDHUB_ENTERED", L"aat-entered-" + id);

@@ -4,9 +4,10 @@
 #include "EnvironmentVariable.h"
 #include "FileFixtures.h"
 #include "JsonValue.h"
-#include "HostProcess.h"
+#include "HostDirectory.h"
 #include "TestRegistryKey.h"
-#include "library/LibraryFileBuilder.h"
+#include "platform/UniqueResource.h"
+#include "LibraryDocumentBuilder.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -19,14 +20,14 @@ public:
     WindowsVersionFor(const std::wstring& program, const wchar_t* version)
         : path_(L"Software\\Wine\\AppDefaults\\" + program)
     {
-        if (RegCreateKeyExW(HKEY_CURRENT_USER, path_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_,
+        if (RegCreateKeyExW(HKEY_CURRENT_USER, path_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key_.Receive(),
                             nullptr) == ERROR_SUCCESS)
-            RegSetValueExW(key_, L"Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(version),
+            RegSetValueExW(key_.Get(), L"Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(version),
                            DWORD((wcslen(version) + 1) * sizeof(wchar_t)));
     }
     ~WindowsVersionFor()
     {
-        if (key_ != nullptr) RegCloseKey(key_);
+        key_.Reset();
         RegDeleteKeyW(HKEY_CURRENT_USER, path_.c_str());
     }
     WindowsVersionFor(const WindowsVersionFor&) = delete;
@@ -34,7 +35,7 @@ public:
 
 private:
     std::wstring path_;
-    HKEY key_ = nullptr;
+    UniqueRegKey key_;
 };
 
 void CopyFromBin(const std::wstring& name, const std::wstring& to)
@@ -55,12 +56,10 @@ TEST(ProductProcess, QueryWithoutInitLoadsFromDataBesideTheModule)
     directory.erase(directory.rfind(L'\\'));
     const std::string directoryName(directory.begin() + directory.rfind(L'\\') + 1, directory.end());
     WriteBytes(host.File(L"lib\\Data\\appatlas.dat"),
-               BuildLibraryFile("<ProcessLib><Paths><p id='1' value='" + directoryName + "'/></Paths>"
-                                "<CompanyNames><c id='1' Value='Vendor'/></CompanyNames>"
-                                "<SignNames><s id='1' Value='Vendor Inc'/></SignNames><Processes>"
-                                "<g Name='envhost.exe'><i id='7' DisplayName='Env Host' PathIndex='1'/></g>"
-                                "</Processes></ProcessLib>",
-                                0x33, 0));
+               LibraryDocumentBuilder()
+                   .Path(1, directoryName).Company(1, "Vendor").Signer(1, "Vendor Inc")
+                   .Group("envhost.exe").Item(7, {{"DisplayName", "Env Host"}, {"PathIndex", 1}})
+                   .File(0x33, 0));
 
     const std::wstring query =
         L"query " + Quote(host.File(L"lib\\appatlas.dll")) + L" " + Quote(host.File(L"envhost.exe"));

@@ -1,5 +1,7 @@
 #include "TestRegistryKey.h"
 
+#include "platform/LoadedModule.h"
+
 #include <stdexcept>
 
 TestRegistryKey::TestRegistryKey()
@@ -7,15 +9,15 @@ TestRegistryKey::TestRegistryKey()
     static LONG counter = 0;
     path_ = L"SOFTWARE\\AppAtlasTest-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
             std::to_wstring(InterlockedIncrement(&counter));
-    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, path_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_,
+    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, path_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key_.Receive(),
                         nullptr) != ERROR_SUCCESS)
         throw std::runtime_error("cannot create a test registry key");
 }
 
 TestRegistryKey::~TestRegistryKey()
 {
-    RegDeleteValueW(key_, L"DataPath");
-    RegCloseKey(key_);
+    RegDeleteValueW(key_.Get(), L"DataPath");
+    key_.Reset();
     RegDeleteKeyW(HKEY_LOCAL_MACHINE, path_.c_str());
 }
 
@@ -34,12 +36,12 @@ void TestRegistryKey::SetRaw(DWORD type, const void* data, DWORD bytes, const wc
 {
     // Below RegSetValueExW, which on Wine adds a terminator to strings that
     // lack one: the value must hold exactly these bytes.
-    static const NtSetValueKeyFn setValue = reinterpret_cast<NtSetValueKeyFn>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtSetValueKey")));
+    static const NtSetValueKeyFn setValue =
+        ExportOf<NtSetValueKeyFn>(GetModuleHandleW(L"ntdll.dll"), "NtSetValueKey");
     const std::wstring name = value;
     CountedName counted = {USHORT(name.size() * sizeof(wchar_t)), USHORT(name.size() * sizeof(wchar_t)),
                            name.c_str()};
-    if (setValue == nullptr || setValue(key_, &counted, 0, type, data, bytes) != 0)
+    if (setValue == nullptr || setValue(key_.Get(), &counted, 0, type, data, bytes) != 0)
         throw std::runtime_error("cannot write a test registry value");
 }
 

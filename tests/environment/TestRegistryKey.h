@@ -1,5 +1,5 @@
 #pragma once
-#include <windows.h>
+#include "platform/UniqueResource.h"
 
 #include <string>
 
@@ -25,5 +25,5 @@ public:
 
 private:
     std::wstring path_;
-    HKEY key_ = nullptr;
+    UniqueRegKey key_;
 };

@@ -7,32 +7,28 @@
 #include "ProductDll.h"
 #include "IdentifyFixtures.h"
 #include "TempDirectory.h"
-#include "library/LibraryFileBuilder.h"
+#include "LibraryDocumentBuilder.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
 namespace {
 
-const char kLibrary[] = R"(<ProcessLib>
-  <Paths><Path id="1" value="Vendor\App"/><Path id="2" value="Elsewhere"/></Paths>
-  <CompanyNames><Company id="1" Value="Vendor Fixture Co"/><Company id="2" Value="Someone Else"/></CompanyNames>
-  <SignNames><Signer id="1" Value="Nobody"/><Signer id="2" Value="AppAtlas Test Signer"/></SignNames>
-  <Processes>
-    <Process Name="app.exe">
-      <Item id="1" DisplayName="By directory" Description="Directory" PathIndex="1"
-            CompanyNameIndex="2" SignNameIndex="1" ProcessType="4" CanClose="0" SoftId="dir"/>
-      <Item id="2" DisplayName="By company" Description="Company" PathIndex="2"
-            CompanyNameIndex="1" SignNameIndex="1" ProcessType="5" CanClose="1" SoftId="company"/>
-    </Process>
-    <Process Name="tool.exe">
-      <Item id="3" DisplayName="Unsigned tool" Description="Tool" PathIndex="-1"
-            CompanyNameIndex="1" SignNameIndex="1" SoftId="tool.other"/>
-      <Item id="4" DisplayName="Signed tool" Description="Signed tool" PathIndex="-1"
-            CompanyNameIndex="1" SignNameIndex="2" SoftId="tool.signed"/>
-    </Process>
-  </Processes>
-</ProcessLib>)";
+// Two items per file name, each found by another stage of the matcher.
+std::string Library()
+{
+    return LibraryDocumentBuilder()
+        .Path(1, "Vendor\\App").Path(2, "Elsewhere")
+        .Company(1, "Vendor Fixture Co").Company(2, "Someone Else")
+        .Signer(1, "Nobody").Signer(2, "AppAtlas Test Signer")
+        .Group("app.exe")
+        .Item(1, {1, 2, 1}, {{"DisplayName", "By directory"}, {"Description", "Directory"}, {"ProcessType", 4}, {"CanClose", 0}, {"SoftId", "dir"}})
+        .Item(2, {2, 1, 1}, {{"DisplayName", "By company"}, {"Description", "Company"}, {"ProcessType", 5}, {"CanClose", 1}, {"SoftId", "company"}})
+        .Group("tool.exe")
+        .Item(3, {-1, 1, 1}, {{"DisplayName", "Unsigned tool"}, {"Description", "Tool"}, {"SoftId", "tool.other"}})
+        .Item(4, {-1, 1, 2}, {{"DisplayName", "Signed tool"}, {"Description", "Signed tool"}, {"SoftId", "tool.signed"}})
+        .File(0x5A, 1);
+}
 
 class IdentifyThroughModule : public ::testing::Test {
 protected:
@@ -42,7 +38,7 @@ protected:
         ASSERT_TRUE(module.create && module.destroy);
         query = module.create(APPATLAS_QUERY_VERSION);
         ASSERT_NE(nullptr, query);
-        WriteBytes(temp.File(L"appatlas.dat"), BuildLibraryFile(kLibrary, 0x5A, 1));
+        WriteBytes(temp.File(L"appatlas.dat"), Library());
         ASSERT_EQ(1, query->Init(temp.File(L"appatlas.dat").c_str()));
     }
     void TearDown() override

@@ -5,6 +5,7 @@
 #include "identify/ProcessMatcher.h"
 
 #include "IdentifyFixtures.h"
+#include "LibraryDocumentBuilder.h"
 #include "TempDirectory.h"
 
 #include <gtest/gtest.h>
@@ -21,16 +22,17 @@ TEST(NoWintrust, SignedFilesHaveNoSignerAndTheOtherStagesStillDecide)
     EXPECT_EQ(L"", GetFileSignerName(path.c_str()));
     EXPECT_EQ(L"Vendor Fixture Co", GetFileCompanyName(path.c_str()));
 
-    const auto store = LoadStore(R"(<ProcessLib><Paths><Path id="1" value="Unused"/></Paths>
-      <CompanyNames><Company id="1" Value="Vendor Fixture Co"/></CompanyNames>
-      <SignNames><Signer id="1" Value="AppAtlas Test Signer"/></SignNames>
-      <Processes><Process Name="app.exe">
-        <Item id="1" Description="By signer" PathIndex="-1" CompanyNameIndex="2" SignNameIndex="1"/>
-        <Item id="2" Description="By company" PathIndex="-1" CompanyNameIndex="1" SignNameIndex="2"/>
-      </Process><Process Name="tool.exe">
-        <Item id="3" Description="Signed" PathIndex="-1" CompanyNameIndex="2" SignNameIndex="1"/>
-        <Item id="4" Description="Other" PathIndex="-1" CompanyNameIndex="2" SignNameIndex="2"/>
-      </Process></Processes></ProcessLib>)");
+    const auto store = LoadStore(LibraryDocumentBuilder()
+                                     .Path(1, "Unused")
+                                     .Company(1, "Vendor Fixture Co")
+                                     .Signer(1, "AppAtlas Test Signer")
+                                     .Group("app.exe")
+                                     .Item(1, {-1, 2, 1}, {{"Description", "By signer"}})
+                                     .Item(2, {-1, 1, 2}, {{"Description", "By company"}})
+                                     .Group("tool.exe")
+                                     .Item(3, {-1, 2, 1}, {{"Description", "Signed"}})
+                                     .Item(4, {-1, 2, 2}, {{"Description", "Other"}})
+                                     .Xml());
     ProcessItem item;
     ASSERT_EQ(1, MatchProcessItem(*store, path, item));
     EXPECT_EQ(2, item.Id);

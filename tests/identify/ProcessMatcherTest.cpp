@@ -3,6 +3,7 @@
 #include "identify/ProcessMatcher.h"
 
 #include "IdentifyFixtures.h"
+#include "LibraryDocumentBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -28,70 +29,49 @@ std::wstring FakeSigner(const wchar_t*)
 }
 const FileFactReaders kFake = {FakeCompany, FakeSigner, nullptr};
 
-const char kLibrary[] = R"(<ProcessLib>
-  <Paths>
-    <Path id="1" value="Vendor\App"/>
-    <Path id="2" value="Other"/>
-    <Path id="3" value="System32"/>
-    <Path id="4" value="vendor\APP\"/>
-    <Path id="5" value="\vendor\APP"/>
-    <Path id="6" value="Shared"/>
-  </Paths>
-  <CompanyNames>
-    <Company id="3" Value="Acme Corp"/>
-    <Company id="5" Value="Twin Co"/>
-    <Company id="7" Value="ACME CORP"/>
-    <Company id="8" Value="Solo Co"/>
-  </CompanyNames>
-  <SignNames>
-    <Signer id="1" Value="Twin Signer"/>
-    <Signer id="2" Value="Lone Signer"/>
-  </SignNames>
-  <Processes>
-    <Process Name="app.exe">
-      <Item id="10" Description="Vendor app" PathIndex="1" CompanyNameIndex="8" SignNameIndex="-1"/>
-      <Item id="11" Description="Other app" PathIndex="2" CompanyNameIndex="3" SignNameIndex="-1"/>
-    </Process>
-    <Process Name="sys.exe">
-      <Item id="20" Description="System tool" PathIndex="3" CompanyNameIndex="-1" SignNameIndex="-1"/>
-    </Process>
-    <Process Name="slash.exe">
-      <Item id="30" Description="Trailing" PathIndex="4" CompanyNameIndex="-1" SignNameIndex="-1"/>
-      <Item id="31" Description="Leading" PathIndex="5" CompanyNameIndex="-1" SignNameIndex="-1"/>
-    </Process>
-    <Process Name="tri.exe">
-      <Item id="40" Description="Same" PathIndex="6" CompanyNameIndex="-1" SignNameIndex="-1"/>
-      <Item id="41" Description="Same" PathIndex="-1" CompanyNameIndex="-1" SignNameIndex="-1"/>
-      <Item id="42" Description="Same" PathIndex="6" CompanyNameIndex="-1" SignNameIndex="-1"/>
-    </Process>
-    <Process Name="case.exe">
-      <Item id="50" Description="Tool" PathIndex="6" CompanyNameIndex="3" SignNameIndex="-1"/>
-      <Item id="51" Description="TOOL" PathIndex="6" CompanyNameIndex="8" SignNameIndex="-1"/>
-    </Process>
-    <Process Name="twin.exe">
-      <Item id="60" Description="First twin" PathIndex="-1" CompanyNameIndex="5" SignNameIndex="1"/>
-      <Item id="61" Description="Second twin" PathIndex="-1" CompanyNameIndex="5" SignNameIndex="2"/>
-      <Item id="62" Description="Third twin" PathIndex="-1" CompanyNameIndex="5" SignNameIndex="1"/>
-    </Process>
-    <Process Name="dup.exe">
-      <Item id="70" Description="By id 7" PathIndex="2" CompanyNameIndex="7" SignNameIndex="-1"/>
-      <Item id="71" Description="Elsewhere" PathIndex="1" CompanyNameIndex="8" SignNameIndex="-1"/>
-    </Process>
-    <Process Name="notepad.exe">
-      <Item id="80" Description="Editor" PathIndex="-1" CompanyNameIndex="-1" SignNameIndex="-1"/>
-    </Process>
-    <Process Name="nopath.exe">
-      <Item id="90" Description="Missing path id" PathIndex="99" CompanyNameIndex="-1" SignNameIndex="-1"/>
-      <Item id="91" Description="Other" PathIndex="2" CompanyNameIndex="-1" SignNameIndex="-1"/>
-    </Process>
-  </Processes>
-</ProcessLib>)";
+// The library every case matches against.
+std::string Library()
+{
+    return LibraryDocumentBuilder()
+        .Path(1, "Vendor\\App").Path(2, "Other").Path(3, "System32")
+        .Path(4, "vendor\\APP\\").Path(5, "\\vendor\\APP").Path(6, "Shared")
+        .Company(3, "Acme Corp").Company(5, "Twin Co").Company(7, "ACME CORP").Company(8, "Solo Co")
+        .Signer(1, "Twin Signer").Signer(2, "Lone Signer")
+        .Group("app.exe")
+        .Item(10, {1, 8, -1}, {{"Description", "Vendor app"}})
+        .Item(11, {2, 3, -1}, {{"Description", "Other app"}})
+        .Group("sys.exe")
+        .Item(20, {3, -1, -1}, {{"Description", "System tool"}})
+        .Group("slash.exe")
+        .Item(30, {4, -1, -1}, {{"Description", "Trailing"}})
+        .Item(31, {5, -1, -1}, {{"Description", "Leading"}})
+        .Group("tri.exe")
+        .Item(40, {6, -1, -1}, {{"Description", "Same"}})
+        .Item(41, {-1, -1, -1}, {{"Description", "Same"}})
+        .Item(42, {6, -1, -1}, {{"Description", "Same"}})
+        .Group("case.exe")
+        .Item(50, {6, 3, -1}, {{"Description", "Tool"}})
+        .Item(51, {6, 8, -1}, {{"Description", "TOOL"}})
+        .Group("twin.exe")
+        .Item(60, {-1, 5, 1}, {{"Description", "First twin"}})
+        .Item(61, {-1, 5, 2}, {{"Description", "Second twin"}})
+        .Item(62, {-1, 5, 1}, {{"Description", "Third twin"}})
+        .Group("dup.exe")
+        .Item(70, {2, 7, -1}, {{"Description", "By id 7"}})
+        .Item(71, {1, 8, -1}, {{"Description", "Elsewhere"}})
+        .Group("notepad.exe")
+        .Item(80, {-1, -1, -1}, {{"Description", "Editor"}})
+        .Group("nopath.exe")
+        .Item(90, {99, -1, -1}, {{"Description", "Missing path id"}})
+        .Item(91, {2, -1, -1}, {{"Description", "Other"}})
+        .Xml();
+}
 
 class ProcessMatcher : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        store = LoadStore(kLibrary);
+        store = LoadStore(Library());
         g_facts = Facts();
     }
     // The id matched for path, or 0 for no match.

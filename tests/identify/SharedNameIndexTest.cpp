@@ -6,6 +6,7 @@
 #include "identify/ProcessMatcher.h"
 
 #include "IdentifyFixtures.h"
+#include "LibraryDocumentBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -26,35 +27,33 @@ const FileFactReaders kNoFacts = {NoFact, NoFact, nullptr};
 // that differ in case, in a non-ASCII capital, and texts that never match.
 std::string SharedLibrary()
 {
-    std::string paths =
-        "<Path id='1' value='Vendor\\App'/><Path id='2' value='Other'/><Path id='3' value='System32'/>"
-        "<Path id='4' value='vendor\\APP\\'/><Path id='5' value='\\vendor\\APP'/><Path id='6' value='Shared'/>"
-        "<Path id='7' value='\xC3\x84" "BC'/><Path id='8' value='\xC3\xA4" "bc'/><Path id='9' value='OTHER'/>"
-        "<Path id='10' value='A\\B\\C'/>";
-    std::string setup, update;
-    for (int i = 0; i < 40; ++i) {
-        const std::string n = std::to_string(i);
-        paths += "<Path id='" + std::to_string(100 + i) + "' value='Dir " + n + "'/>";
-        setup += "<I id='" + std::to_string(100 + i) + "' Description='Filler " + n + "' PathIndex='" +
-                 std::to_string(100 + i) + "'/>";
-        update += "<I id='" + std::to_string(200 + i) + "' Description='Update " + n + "' PathIndex='" +
-                  std::to_string(100 + i) + "'/>";
-    }
-    setup +=
-        "<I id='1' Description='V' PathIndex='1'/><I id='2' Description='O' PathIndex='2'/>"
-        "<I id='3' Description='O' PathIndex='9'/><I id='4' Description='S1' PathIndex='6'/>"
-        "<I id='5' Description='S2' PathIndex='6'/><I id='6' Description='Short' PathIndex='99'/>"
-        "<I id='7' Description='Upper' PathIndex='7'/><I id='8' Description='Lower' PathIndex='8'/>"
-        "<I id='9' Description='Trailing' PathIndex='4'/><I id='10' Description='Leading' PathIndex='5'/>"
-        "<I id='11' Description='Deep' PathIndex='10'/><I id='12' Description='Sys' PathIndex='3'/>";
+    LibraryDocumentBuilder library;
+    library.Path(1, "Vendor\\App").Path(2, "Other").Path(3, "System32")
+        .Path(4, "vendor\\APP\\").Path(5, "\\vendor\\APP").Path(6, "Shared")
+        .Path(7, "\xC3\x84" "BC").Path(8, "\xC3\xA4" "bc").Path(9, "OTHER").Path(10, "A\\B\\C");
+    for (int i = 0; i < 40; ++i) library.Path(100 + i, "Dir " + std::to_string(i));
+    library.Company(1, "Acme").Signer(1, "Acme");
+
+    library.Group("Setup.exe");
+    for (int i = 0; i < 40; ++i)
+        library.Item(100 + i, {{"Description", "Filler " + std::to_string(i)}, {"PathIndex", 100 + i}});
+    const struct {
+        int id;
+        const char* description;
+        int path;
+    } named[] = {{1, "V", 1}, {2, "O", 2}, {3, "O", 9}, {4, "S1", 6}, {5, "S2", 6}, {6, "Short", 99},
+                 {7, "Upper", 7}, {8, "Lower", 8}, {9, "Trailing", 4}, {10, "Leading", 5}, {11, "Deep", 10},
+                 {12, "Sys", 3}};
+    for (const auto& item : named)
+        library.Item(item.id, {{"Description", item.description}, {"PathIndex", item.path}});
+
     // In update.exe an item for any directory joins every selection: it
     // settles with an equal description and the earliest item answers.
-    update =
-        "<I id='300' Description='Update 7' PathIndex='-1'/>" + update + "<I id='301' Description='Update 7' PathIndex='-1'/>";
-    return "<ProcessLib><Paths>" + paths +
-           "</Paths><CompanyNames><C id='1' Value='Acme'/></CompanyNames><SignNames><S id='1' Value='Acme'/>"
-           "</SignNames><Processes><G Name='Setup.exe'>" +
-           setup + "</G><G Name='update.exe'>" + update + "</G></Processes></ProcessLib>";
+    library.Group("update.exe").Item(300, {{"Description", "Update 7"}, {"PathIndex", -1}});
+    for (int i = 0; i < 40; ++i)
+        library.Item(200 + i, {{"Description", "Update " + std::to_string(i)}, {"PathIndex", 100 + i}});
+    library.Item(301, {{"Description", "Update 7"}, {"PathIndex", -1}});
+    return library.Xml();
 }
 
 // The same library filled through the store's own operations: not indexed.

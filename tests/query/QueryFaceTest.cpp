@@ -7,6 +7,7 @@
 #include "ProductDll.h"
 #include "StackThread.h"
 #include "TempDirectory.h"
+#include "LibraryDocumentBuilder.h"
 #include "library/LibraryFileBuilder.h"
 
 #include <gtest/gtest.h>
@@ -40,11 +41,12 @@ static_assert(offsetof(ProcessLibInfo, ProcessType) == 36, "record layout");
 static_assert(offsetof(ProcessLibInfo, CanClose) == 40, "record layout");
 #endif
 
-const char kLibrary[] =
-    "<ProcessLib><Paths><p id='1' value='Vendor\\App'/></Paths>"
-    "<CompanyNames><c id='1' Value='Vendor'/></CompanyNames>"
-    "<SignNames><s id='1' Value='Vendor Inc'/></SignNames>"
-    "<Processes><g Name='app.exe'><i id='1' DisplayName='App'/></g></Processes></ProcessLib>";
+// A library that loads: one item, one entry in each table.
+LibraryDocumentBuilder OneApp()
+{
+    return LibraryDocumentBuilder().Path(1, "Vendor\\App").Company(1, "Vendor").Signer(1, "Vendor Inc")
+        .Group("app.exe").Item(1, {{"DisplayName", "App"}});
+}
 
 class QueryFace : public ::testing::Test {
 protected:
@@ -91,10 +93,10 @@ TEST_F(QueryFace, CreateAcceptsOnlyVersionOne)
 
 TEST_F(QueryFace, InitRefusesFilesThatDoNotLoad)
 {
-    std::string compat2 = BuildLibraryFile(kLibrary, 0x21, 2);
-    std::string badMagic = BuildLibraryFile(kLibrary, 0x21, 0);
+    std::string compat2 = OneApp().File(0x21, 2);
+    std::string badMagic = OneApp().File(0x21, 0);
     badMagic[3] = 'X';
-    std::string method2 = BuildLibraryFile(kLibrary, 0x21, 0);
+    std::string method2 = OneApp().File(0x21, 0);
     method2[44] = 2;
     struct Case {
         const wchar_t* name;
@@ -114,7 +116,7 @@ TEST_F(QueryFace, InitRefusesFilesThatDoNotLoad)
 
     // None of the failures sticks: a good file loads afterwards, and compat
     // level 1 is still accepted.
-    EXPECT_NE(0, query->Init(Library(L"good.dat", BuildLibraryFile(kLibrary, 0x21, 1)).c_str()));
+    EXPECT_NE(0, query->Init(Library(L"good.dat", OneApp().File(0x21, 1)).c_str()));
 }
 
 // Documents nested 300,000 levels deep or with 100,000 attributes on one
@@ -131,7 +133,7 @@ TEST_F(QueryFace, HostileDocumentsFailLikeAnyBadFileOnASmallStack)
     };
     const std::wstring deepPath = Library(L"deep.dat", BuildLibraryFile(inPaths(deep), 0x21, 0));
     const std::wstring widePath = Library(L"wide.dat", BuildLibraryFile(inPaths(wide), 0x21, 0));
-    const std::wstring goodPath = Library(L"good.dat", BuildLibraryFile(kLibrary, 0x21, 0));
+    const std::wstring goodPath = Library(L"good.dat", OneApp().File(0x21, 0));
     int results[3] = {-1, -1, -1};
     ASSERT_TRUE(RunOnStack(64 * 1024, [&] {
         results[0] = query->Init(deepPath.c_str());
@@ -145,7 +147,7 @@ TEST_F(QueryFace, HostileDocumentsFailLikeAnyBadFileOnASmallStack)
 
 TEST_F(QueryFace, FirstSuccessfulLoadIsFinal)
 {
-    const std::wstring good = Library(L"good.dat", BuildLibraryFile(kLibrary, 0x00, 0));
+    const std::wstring good = Library(L"good.dat", OneApp().File(0x00, 0));
     EXPECT_EQ(1, query->Init(good.c_str()));
     EXPECT_EQ(1, query->Init(temp.File(L"missing.dat").c_str()));
     EXPECT_EQ(1, query->Init(nullptr));
@@ -156,7 +158,7 @@ TEST_F(QueryFace, FirstSuccessfulLoadIsFinal)
 
 TEST_F(QueryFace, QueriesWithBadArgumentsReturnZeroAndLeaveTheOutArgument)
 {
-    ASSERT_EQ(1, query->Init(Library(L"good.dat", BuildLibraryFile(kLibrary, 0x77, 0)).c_str()));
+    ASSERT_EQ(1, query->Init(Library(L"good.dat", OneApp().File(0x77, 0)).c_str()));
     ProcessLibInfo* const sentinel = reinterpret_cast<ProcessLibInfo*>(0x1234);
     ProcessLibInfo* info = sentinel;
     EXPECT_EQ(0, query->QueryProcessInfo(nullptr, &info));
@@ -168,12 +170,11 @@ TEST_F(QueryFace, QueriesWithBadArgumentsReturnZeroAndLeaveTheOutArgument)
 
 // A library whose app.exe in Vendor\\App names a company and a signer that
 // no table holds.
-const char kKnownLibrary[] =
-    "<ProcessLib><Paths><p id='1' value='Vendor\\App'/></Paths>"
-    "<CompanyNames><c id='1' Value='Vendor'/></CompanyNames>"
-    "<SignNames><s id='1' Value='Vendor Inc'/></SignNames>"
-    "<Processes><g Name='app.exe'><i id='7' DisplayName='App' PathIndex='1' CompanyNameIndex='99' "
-    "SignNameIndex='-1' SoftId='soft' CanClose='1'/></g></Processes></ProcessLib>";
+LibraryDocumentBuilder KnownApp()
+{
+    return LibraryDocumentBuilder().Path(1, "Vendor\\App").Company(1, "Vendor").Signer(1, "Vendor Inc")
+        .Group("app.exe").Item(7, {1, 99, -1}, {{"DisplayName", "App"}, {"SoftId", "soft"}, {"CanClose", 1}});
+}
 const wchar_t kKnownExe[] = L"C:\\nowhere\\Vendor\\App\\app.exe";
 
 // Bytes in use on the C runtime's heap, which the module and this test share.
@@ -190,7 +191,7 @@ TEST_F(QueryFace, RecordsOutliveTheQueryObject)
 {
     IProcessLibQuery* other = module.create(1);
     ASSERT_NE(nullptr, other);
-    ASSERT_EQ(1, other->Init(Library(L"good.dat", BuildLibraryFile(kKnownLibrary, 0x10, 0)).c_str()));
+    ASSERT_EQ(1, other->Init(Library(L"good.dat", KnownApp().File(0x10, 0)).c_str()));
     ProcessLibInfo* info = nullptr;
     ASSERT_EQ(1, other->QueryProcessInfo(kKnownExe, &info));
     ASSERT_NE(nullptr, info);
@@ -212,7 +213,7 @@ TEST_F(QueryFace, RecordsOutliveTheQueryObject)
 
 TEST_F(QueryFace, PlainYesNoQueriesAllocateNothing)
 {
-    ASSERT_EQ(1, query->Init(Library(L"good.dat", BuildLibraryFile(kKnownLibrary, 0x10, 0)).c_str()));
+    ASSERT_EQ(1, query->Init(Library(L"good.dat", KnownApp().File(0x10, 0)).c_str()));
     ASSERT_EQ(1, query->QueryProcessInfo(kKnownExe, nullptr));
     const size_t before = HeapInUse();
     ASSERT_NE(0u, before) << "the heap walk sees the module's allocations";
@@ -238,7 +239,7 @@ TEST(QueryFaceDefaultLocation, QueriesRetryTheDefaultLocationUntilALibraryLoads)
     EXPECT_EQ(before, HeapInUse()) << "failed attempts must not pile up contexts";
 
     EXPECT_EQ(0, query->Init(L""));
-    WriteBytes(temp.File(L"Data\\appatlas.dat"), BuildLibraryFile(kKnownLibrary, 0x42, 0));
+    WriteBytes(temp.File(L"Data\\appatlas.dat"), KnownApp().File(0x42, 0));
     EXPECT_EQ(1, query->QueryProcessInfo(kKnownExe, nullptr));
     EXPECT_EQ(1, query->Init(nullptr));
     module.destroy(query);
@@ -251,7 +252,7 @@ TEST_F(QueryFace, MethodsSitInTheirVtableSlots)
     using QueryFn = int(__stdcall*)(IProcessLibQuery*, const wchar_t*, ProcessLibInfo**);
     using FreeFn = void(__stdcall*)(IProcessLibQuery*, ProcessLibInfo*);
     void** slots = *reinterpret_cast<void***>(query);
-    const std::wstring good = Library(L"good.dat", BuildLibraryFile(kLibrary, 0x10, 0));
+    const std::wstring good = Library(L"good.dat", OneApp().File(0x10, 0));
     EXPECT_EQ(0, reinterpret_cast<InitFn>(slots[0])(query, L""));
     EXPECT_EQ(1, reinterpret_cast<InitFn>(slots[0])(query, good.c_str()));
     EXPECT_EQ(0, reinterpret_cast<QueryFn>(slots[1])(query, nullptr, nullptr));
@@ -264,7 +265,7 @@ TEST_F(QueryFace, RelativePathIsTestedFromTheHostDirectoryButOpenedFromTheCurren
     // open uses the current directory. Only a file present in both loads.
     const std::wstring name = L"rel-" + std::to_wstring(GetCurrentProcessId()) + L".dat";
     const std::wstring besideExe = TestBinaryDirectory() + L"\\" + name;
-    const std::string bytes = BuildLibraryFile(kLibrary, 0x42, 0);
+    const std::string bytes = OneApp().File(0x42, 0);
     wchar_t previous[MAX_PATH];
     GetCurrentDirectoryW(MAX_PATH, previous);
     ASSERT_TRUE(SetCurrentDirectoryW(temp.Path().c_str()));

@@ -1,5 +1,7 @@
 #include "TempDirectory.h"
 
+#include "platform/UniqueResource.h"
+
 #include <windows.h>
 
 #include <stdexcept>
@@ -40,13 +42,12 @@ void RemoveTree(const std::wstring& path)
         return;
     }
     WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((path + L"\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
+    const UniqueFindHandle search(FindFirstFileW((path + L"\\*").c_str(), &found));
+    if (search.Valid()) {
         do {
             const std::wstring name = found.cFileName;
             if (name != L"." && name != L"..") RemoveTree(path + L"\\" + name);
-        } while (FindNextFileW(search, &found));
-        FindClose(search);
+        } while (FindNextFileW(search.Get(), &found));
     }
     RemoveDirectoryW(path.c_str());
 }

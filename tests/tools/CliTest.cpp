@@ -3,6 +3,7 @@
 #include "ChildProcess.h"
 #include "FileFixtures.h"
 #include "JsonValue.h"
+#include "LibraryDocumentBuilder.h"
 #include "TempDirectory.h"
 #include "identify/FileCompanyName.h"
 #include "library/LibraryFileBuilder.h"
@@ -79,13 +80,15 @@ TEST(Cli, InspectPrintsHeaderAndCounts)
     const std::wstring xml = temp.File(L"lib.xml");
     const std::wstring dat = temp.File(L"appatlas.dat");
     // Two groups named alike in different case count as one name.
-    WriteBytes(xml,
-               "<ProcessLib><Paths><p id='3' value='a'/><p id='9' value='b'/><p id='9' value='c'/></Paths>"
-               "<CompanyNames><c id='2' Value='x'/></CompanyNames>"
-               "<SignNames><s id='-4' Value='y'/><s id='5' Value='z'/></SignNames>"
-               "<MaxProcessItemId id='100'/>"
-               "<Processes><g Name='Setup.exe'><i id='1'/><i id='2'/></g><g Name='SETUP.EXE'><i id='7'/></g>"
-               "<g Name='app.exe'><i id='3'/></g></Processes></ProcessLib>");
+    WriteBytes(xml, LibraryDocumentBuilder()
+                        .Path(3, "a").Path(9, "b").Path(9, "c")
+                        .Company(2, "x")
+                        .Signer(-4, "y").Signer(5, "z")
+                        .MaxItemId(100)
+                        .Group("Setup.exe").Item(1).Item(2)
+                        .Group("SETUP.EXE").Item(7)
+                        .Group("app.exe").Item(3)
+                        .Xml());
     ASSERT_EQ(0u, Cli(L"pack " + Quote(xml) + L" " + Quote(dat) + L" --key 7").ExitCode);
     const ChildResult r = Cli(L"inspect " + Quote(dat));
     EXPECT_EQ(0u, r.ExitCode) << r.Err;

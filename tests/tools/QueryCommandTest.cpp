@@ -3,28 +3,29 @@
 #include "ChildProcess.h"
 #include "FileFixtures.h"
 #include "TempDirectory.h"
-#include "library/LibraryFileBuilder.h"
+#include "LibraryDocumentBuilder.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-const char kLibrary[] = R"(<ProcessLib>
-  <Paths><Path id="1" value="Vendor\App"/></Paths>
-  <CompanyNames><Company id="1" Value="Vendor &quot;Quoted&quot; Co"/></CompanyNames>
-  <SignNames><Signer id="1" Value="Unused"/></SignNames>
-  <Processes><Process Name="app.exe">
-    <Item id="7" DisplayName="App" Description="Tab&#9;here" PathIndex="1" CompanyNameIndex="1"
-          SignNameIndex="-1" ProcessType="2" CanClose="0" SoftId="vendor.app"/>
-  </Process></Processes>
-</ProcessLib>)";
+// Texts with a quote and a tab, which the output must escape.
+std::string Library()
+{
+    return LibraryDocumentBuilder()
+        .Path(1, "Vendor\\App").Company(1, "Vendor \"Quoted\" Co").Signer(1, "Unused")
+        .Group("app.exe")
+        .Item(7, {1, 1, -1}, {{"DisplayName", "App"}, {"Description", "Tab\there"}, {"ProcessType", 2},
+                              {"CanClose", 0}, {"SoftId", "vendor.app"}})
+        .File(0x33, 1);
+}
 
 class QueryCommand : public ::testing::Test {
 protected:
     void SetUp() override
     {
         library = temp.File(L"appatlas.dat");
-        WriteBytes(library, BuildLibraryFile(kLibrary, 0x33, 1));
+        WriteBytes(library, Library());
     }
     // The console streams are in text mode: lines end in CR LF.
     ChildResult Cli(const std::wstring& arguments)

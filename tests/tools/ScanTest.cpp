@@ -4,6 +4,7 @@
 #include "ChildProcess.h"
 #include "FileFixtures.h"
 #include "JsonValue.h"
+#include "LibraryDocumentBuilder.h"
 #include "TempDirectory.h"
 
 #include <gtest/gtest.h>
@@ -28,10 +29,10 @@ TEST(CliScan, FindsAndIdentifiesThisProcessThroughTheModule)
     TempDirectory temp;
     const std::wstring xml = temp.File(L"lib.xml");
     const std::wstring dat = temp.File(L"appatlas.dat");
-    WriteBytes(xml, "<ProcessLib><Paths><p id='1' value='x'/></Paths><CompanyNames><c id='1' Value='x'/></CompanyNames>"
-                    "<SignNames><s id='1' Value='x'/></SignNames><Processes>"
-                    "<g Name='CLI_TESTS.EXE'><i id='77' PathIndex='-1' DisplayName='The scan test' CanClose='1'/></g>"
-                    "</Processes></ProcessLib>");
+    WriteBytes(xml, LibraryDocumentBuilder().Path(1, "x").Company(1, "x").Signer(1, "x")
+                        .Group("CLI_TESTS.EXE")
+                        .Item(77, {{"PathIndex", -1}, {"DisplayName", "The scan test"}, {"CanClose", 1}})
+                        .Xml());
     ASSERT_EQ(0u, Cli(L"pack " + Quote(xml) + L" " + Quote(dat)).ExitCode);
 
     const ChildResult json = Cli(L"scan --json --library " + Quote(dat));

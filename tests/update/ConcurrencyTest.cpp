@@ -27,14 +27,10 @@ const wchar_t kOtherExe[] = L"C:\\nowhere\\Vendor\\App\\other.exe";
 TEST(Concurrency, QueriesUpdatesAndLoadsAtOnceSeeOneLibraryOrTheOther)
 {
     TempDirectory temp;
-    for (const wchar_t* binary : {L"appatlas-cli.exe", L"appatlas.dll"})
-        ASSERT_TRUE(CopyFileW((TestBinaryDirectory() + L"\\" + binary).c_str(), temp.File(binary).c_str(), FALSE));
     // The old library knows app.exe, the new one other.exe.
     const std::string oldFile = DataFile(LibraryDocument("app.exe"));
     const std::string newFile = DataFile(LibraryDocument("other.exe"));
-    const std::wstring data = temp.File(L"Data");
-    CreateDirectoryW(data.c_str(), nullptr);
-    WriteBytes(data + L"\\appatlas.dat", oldFile);
+    const std::wstring installed = InstallProduct(temp.Path(), oldFile);
     const std::wstring forward = temp.File(L"appatlas_forward.upd"), back = temp.File(L"appatlas_back.upd");
     WriteBytes(forward, UpdateFile(oldFile, newFile, true));
     WriteBytes(back, UpdateFile(newFile, oldFile, true));
@@ -115,7 +111,7 @@ TEST(Concurrency, QueriesUpdatesAndLoadsAtOnceSeeOneLibraryOrTheOther)
     EXPECT_EQ(0, wrongAnswers);
     EXPECT_TRUE(updateFailures.empty()) << updateFailures.front();
     EXPECT_TRUE(loadFailures.empty()) << loadFailures.front();
-    EXPECT_EQ(oldFile, ReadBytes(data + L"\\appatlas.dat"));
+    EXPECT_EQ(oldFile, ReadBytes(installed));
 }
 
 }  // namespace

@@ -277,24 +277,22 @@ TEST_F(UpdateFace, AnUpdateInProgressTurnsAnotherAwayUntouched)
     Install();
     const std::string stale = "stale new file";
     WriteBytes(newDataFile, stale);
-    HANDLE taken = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    const UniqueEvent taken(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    const UniqueEvent release(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     HRESULT holder = E_FAIL;
     std::thread other([&] {
         const UpdateLock lock(dataFile);
         holder = lock.Result();
-        SetEvent(taken);
-        WaitForSingleObject(release, INFINITE);
+        SetEvent(taken.Get());
+        WaitForSingleObject(release.Get(), INFINITE);
     });
-    WaitForSingleObject(taken, INFINITE);
+    WaitForSingleObject(taken.Get(), INFINITE);
     EXPECT_EQ(S_OK, holder);
     EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION), helper->ApplyUpdate(updatePath.c_str()));
     EXPECT_EQ(oldFile, ReadBytes(dataFile));
     EXPECT_EQ(stale, ReadBytes(newDataFile));
-    SetEvent(release);
+    SetEvent(release.Get());
     other.join();
-    CloseHandle(taken);
-    CloseHandle(release);
 
     EXPECT_EQ(S_OK, helper->ApplyUpdate(updatePath.c_str()));
     EXPECT_EQ(newFile, ReadBytes(dataFile));

@@ -1,16 +1,20 @@
 #include "UpdateFixtures.h"
 
+#include "FileFixtures.h"
+#include "LibraryDocumentBuilder.h"
 #include "library/LibraryFileBuilder.h"
 #include "vcdiff/DeltaEncoder.h"
 
+#include <windows.h>
+
+#include <stdexcept>
+
 std::string LibraryDocument(const std::string& exeName)
 {
-    return "<ProcessLib><Paths><p id='1' value='Vendor\\App'/></Paths>"
-           "<CompanyNames><c id='1' Value='Vendor'/></CompanyNames>"
-           "<SignNames><s id='1' Value='Vendor Inc'/></SignNames>"
-           "<Processes><Process Name='" + exeName +
-           "'><Item id='1' DisplayName='App' PathIndex='1' CompanyNameIndex='1' SignNameIndex='1'/></Process>"
-           "</Processes></ProcessLib>";
+    return LibraryDocumentBuilder()
+        .Path(1, "Vendor\\App").Company(1, "Vendor").Signer(1, "Vendor Inc")
+        .Group(exeName).Item(1, {1, 1, 1}, {{"DisplayName", "App"}})
+        .Xml();
 }
 
 std::string DataFile(const std::string& document)
@@ -24,6 +28,18 @@ std::string UpdateFile(const std::string& oldFile, const std::string& newFile, b
     options.checksum = checksum;
     return WrapDelta(appatlas::vcdiff::EncodeDelta(oldFile.data(), oldFile.size(), newFile.data(), newFile.size(),
                                                    options));
+}
+
+std::wstring InstallProduct(const std::wstring& directory, const std::string& dataFile)
+{
+    for (const wchar_t* binary : {L"appatlas-cli.exe", L"appatlas.dll"}) {
+        if (!CopyFileW((TestBinaryDirectory() + L"\\" + binary).c_str(), (directory + L"\\" + binary).c_str(), FALSE))
+            throw std::runtime_error("cannot copy the product's binaries");
+    }
+    const std::wstring data = directory + L"\\Data";
+    CreateDirectoryW(data.c_str(), nullptr);
+    WriteBytes(data + L"\\appatlas.dat", dataFile);
+    return data + L"\\appatlas.dat";
 }
 
 std::string WrapDelta(const std::string& delta)

@@ -9,5 +9,9 @@ std::string LibraryDocument(const std::string& exeName);
 std::string DataFile(const std::string& document);
 // An update file: a delta from oldFile to newFile in the container.
 std::string UpdateFile(const std::string& oldFile, const std::string& newFile, bool checksum);
+// An installation in directory: appatlas-cli.exe and appatlas.dll copied
+// from the test's own directory, dataFile installed as Data\appatlas.dat
+// beside them. Returns the data file's path; throws on failure.
+std::wstring InstallProduct(const std::wstring& directory, const std::string& dataFile);
 // Any delta body in the container.
 std::string WrapDelta(const std::string& delta);

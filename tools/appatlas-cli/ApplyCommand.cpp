@@ -13,6 +13,8 @@
 
 namespace {
 
+const CommandSyntax kSyntax = {L"apply", false, CommandSyntax::kOneOperand, L"UPDATE.upd"};
+
 // Holds the one reference the factory hands out.
 class HelperReference {
 public:
@@ -28,13 +30,6 @@ public:
 private:
     IUpdateHelper* helper_;
 };
-
-std::wstring Hex(HRESULT code)
-{
-    wchar_t text[16];
-    swprintf(text, 16, L"0x%08lX", static_cast<unsigned long>(code));
-    return text;
-}
 
 std::wstring Meaning(HRESULT code)
 {
@@ -55,11 +50,8 @@ std::wstring Meaning(HRESULT code)
 int RunApply(const Arguments& args)
 {
     CommandOptions options;
-    std::wstring error;
-    if (!ParseCommandOptions(args, false, options, error)) return UsageError(error);
-    if (options.Operands.size() != 1) return UsageError(L"apply needs one UPDATE.upd");
+    if (!ParseCommandOptions(args, kSyntax, options)) return kExitUsage;
     const std::wstring& update = options.Operands[0];
-    const bool json = options.Json;
     const ProductModule module;
     const auto create = module.Export<PFN_APPATLAS_CREATE_UPDATE_HELPER>("CreateUpdateHelper");
     if (create == nullptr) {
@@ -74,7 +66,7 @@ int RunApply(const Arguments& args)
     }
     HelperReference helper(raw);
     const HRESULT result = helper->ApplyUpdate(update.c_str());
-    if (json) {
+    if (options.Json) {
         JsonWriter out;
         PrintJson(out.BeginObject()
                       .Member("update", update)

@@ -9,6 +9,16 @@ struct CommandOptions {
     Arguments Operands;    // everything else, in order
 };
 
-// False, with the message for UsageError in error, when --library has no
-// value or is given to a command that takes none.
-bool ParseCommandOptions(const Arguments& args, bool takesLibrary, CommandOptions& options, std::wstring& error);
+// What a command accepts besides --json.
+struct CommandSyntax {
+    enum OperandCount { kNoOperand, kOneOperand, kSomeOperands };
+    const wchar_t* Name;
+    bool TakesLibrary;
+    OperandCount Operands;
+    const wchar_t* OperandText;  // what the operand is, for the usage error
+};
+
+// False, after UsageError has told what is wrong, when --library has no
+// value or is given to a command that takes none, or when the operands do
+// not fit the syntax.
+bool ParseCommandOptions(const Arguments& args, const CommandSyntax& syntax, CommandOptions& options);

@@ -24,3 +24,10 @@ void Err(const std::wstring& text)
     const std::string bytes = ToUtf8(text);
     fwrite(bytes.data(), 1, bytes.size(), stderr);
 }
+
+std::wstring Hex(unsigned long value)
+{
+    wchar_t text[16];
+    swprintf(text, 16, L"0x%08lX", value);
+    return text;
+}

@@ -6,3 +6,5 @@
 void Out(const std::wstring& text);
 void Err(const std::wstring& text);
 std::string ToUtf8(const std::wstring& text);
+// value as "0x" and eight upper-case hex digits (header fields, HRESULTs).
+std::wstring Hex(unsigned long value);

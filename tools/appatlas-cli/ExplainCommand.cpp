@@ -13,10 +13,11 @@
 
 #include <windows.h>
 
-#include <cstring>
 #include <vector>
 
 namespace {
+
+const CommandSyntax kSyntax = {L"explain", true, CommandSyntax::kSomeOperands, L"PATH"};
 
 const char* StageName(MatchStage stage)
 {
@@ -69,7 +70,6 @@ public:
 };
 
 std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
-std::wstring Wide(const char* text) { return std::wstring(text, text + strlen(text)); }
 
 std::wstring IdList(const std::vector<int>& ids)
 {
@@ -108,7 +108,7 @@ void Explain(const ProcessLibData& store, const std::wstring& path, JsonWriter* 
         json->Key("stages").BeginArray();
         for (const StageRecord& s : recorder.stages) {
             if (!s.Ran) continue;
-            json->BeginObject().Member("stage", Wide(StageName(s.Stage)));
+            json->BeginObject().Member("stage", Utf8ToWideOrEmpty(StageName(s.Stage)));
             if (s.HasFileText) json->Member("fileText", s.FileText).Member("fileTextId", s.FileId);
             json->Key("selected").BeginArray();
             for (int id : s.Selected) json->Number(id);
@@ -133,7 +133,7 @@ void Explain(const ProcessLibData& store, const std::wstring& path, JsonWriter* 
             Quoted(recorder.twoLevel) + L"\n");
     for (const StageRecord& s : recorder.stages) {
         if (!s.Ran) continue;
-        std::wstring line = L"  " + Wide(StageName(s.Stage)) + L" stage:";
+        std::wstring line = L"  " + Utf8ToWideOrEmpty(StageName(s.Stage)) + L" stage:";
         if (s.HasFileText) line += L" file text " + Quoted(s.FileText) + L" is id " + std::to_wstring(s.FileId) + L";";
         if (s.HasFileText && s.FileId == -1)
             line += L" no entry has it";
@@ -150,9 +150,7 @@ void Explain(const ProcessLibData& store, const std::wstring& path, JsonWriter* 
 int RunExplain(const Arguments& args)
 {
     CommandOptions options;
-    std::wstring error;
-    if (!ParseCommandOptions(args, true, options, error)) return UsageError(error);
-    if (options.Operands.empty()) return UsageError(L"explain needs at least one PATH");
+    if (!ParseCommandOptions(args, kSyntax, options)) return kExitUsage;
     std::wstring library = options.Library;
     const bool json = options.Json;
 

@@ -70,40 +70,18 @@ void JsonWriter::BeforeValue()
     }
 }
 
-void JsonWriter::Open(char bracket)
+JsonWriter& JsonWriter::Open(char bracket)
 {
     BeforeValue();
     text_ += bracket;
     hasMembers_.push_back(false);
+    return *this;
 }
 
-void JsonWriter::Close(char bracket)
+JsonWriter& JsonWriter::Close(char bracket)
 {
     text_ += bracket;
     hasMembers_.pop_back();
-}
-
-JsonWriter& JsonWriter::BeginObject()
-{
-    Open('{');
-    return *this;
-}
-
-JsonWriter& JsonWriter::EndObject()
-{
-    Close('}');
-    return *this;
-}
-
-JsonWriter& JsonWriter::BeginArray()
-{
-    Open('[');
-    return *this;
-}
-
-JsonWriter& JsonWriter::EndArray()
-{
-    Close(']');
     return *this;
 }
 

@@ -9,10 +9,10 @@
 // no form for it). Commas are placed by the writer.
 class JsonWriter {
 public:
-    JsonWriter& BeginObject();
-    JsonWriter& EndObject();
-    JsonWriter& BeginArray();
-    JsonWriter& EndArray();
+    JsonWriter& BeginObject() { return Open('{'); }
+    JsonWriter& EndObject() { return Close('}'); }
+    JsonWriter& BeginArray() { return Open('['); }
+    JsonWriter& EndArray() { return Close(']'); }
     // The name of the next member of the enclosing object.
     JsonWriter& Key(const char* name);
 
@@ -32,8 +32,8 @@ public:
 
 private:
     void BeforeValue();
-    void Open(char bracket);
-    void Close(char bracket);
+    JsonWriter& Open(char bracket);
+    JsonWriter& Close(char bracket);
 
     std::string text_;
     std::vector<bool> hasMembers_;  // per open object or array

@@ -63,12 +63,6 @@ size_t Utf8SequenceLength(const std::string& text, size_t i)
 }
 
 std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
-std::wstring Wide(const char* text) { return Utf8ToWideOrEmpty(text); }
-
-bool EqualFolded(const std::wstring& a, const std::wstring& b)
-{
-    return a.size() == b.size() && EqualsIgnoreAsciiCase(a.c_str(), b.c_str());
-}
 
 // Equal when every letter is folded, not only A-Z: what an author means by
 // "the same description".
@@ -197,17 +191,17 @@ private:
         const TiXmlElement* section = node == nullptr ? nullptr : node->ToElement();
         if (section == nullptr) {
             Add(node ? *node : static_cast<const TiXmlBase&>(root), "section-missing", true,
-                L"ProcessLib has no " + Wide(name) + L" element (the first node of that name must be one)");
+                L"ProcessLib has no " + Utf8ToWideOrEmpty(name) + L" element (the first node of that name must be one)");
             return nullptr;
         }
         const TiXmlNode* first = section->FirstChild();
         if (first == nullptr) {
-            Add(*section, "section-empty", true, Wide(name) + L" is empty");
+            Add(*section, "section-empty", true, Utf8ToWideOrEmpty(name) + L" is empty");
             return nullptr;
         }
         if (first->ToElement() == nullptr) {
             Add(*first, "section-first-not-element", true,
-                Wide(name) + L" starts with a comment or text, not an element");
+                Utf8ToWideOrEmpty(name) + L" starts with a comment or text, not an element");
             return nullptr;
         }
         return first->ToElement();
@@ -220,7 +214,7 @@ private:
         document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
         if (document.Error()) {
             Add(document.ErrorRow(), document.ErrorCol(), "xml-error", true,
-                L"the document is not well-formed XML: " + Wide(document.ErrorDesc()));
+                L"the document is not well-formed XML: " + Utf8ToWideOrEmpty(document.ErrorDesc()));
             return false;
         }
         const TiXmlNode* root = document.FirstChild("ProcessLib");
@@ -262,7 +256,7 @@ private:
     void ReadNames(const TiXmlElement* entry, std::map<int, TableEntry>& table, const char* duplicateRule,
                    bool duplicateFails, const char* shadowRule)
     {
-        const std::wstring section = Wide(entry->Parent()->Value());
+        const std::wstring section = Utf8ToWideOrEmpty(entry->Parent()->Value());
         for (; entry != nullptr; entry = entry->NextSiblingElement()) {
             const int id = ReadIntegerAttribute(*entry, "id");
             const std::wstring text = ReadTextAttribute(*entry, "Value");
@@ -279,7 +273,7 @@ private:
         // A file's text finds the smallest id with that text.
         for (auto later = table.begin(); later != table.end(); ++later) {
             for (auto earlier = table.begin(); earlier != later; ++earlier) {
-                if (!EqualFolded(earlier->second.Text, later->second.Text)) continue;
+                if (!EqualsIgnoreAsciiCase(earlier->second.Text, later->second.Text)) continue;
                 Add(later->second.Line, later->second.Column, shadowRule, false,
                     section + L" id " + std::to_wstring(later->first) + L" " + Quoted(later->second.Text) +
                         L" equals id " + std::to_wstring(earlier->first) +
@@ -330,7 +324,7 @@ private:
         for (const char* attribute : {"id", "PathIndex", "CanClose"}) {
             if (FindAttributeValue(item, attribute) != nullptr) continue;
             Add(item, "item-missing-attribute", false,
-                what + L" has no " + Wide(attribute) + L": it reads as 0" +
+                what + L" has no " + Utf8ToWideOrEmpty(attribute) + L": it reads as 0" +
                     (strcmp(attribute, "PathIndex") == 0 ? L", an ordinary Paths id, not -1 (any directory)" : L""));
         }
         ItemFacts facts;
@@ -375,7 +369,7 @@ private:
                 const ItemFacts& b = items[j];
                 if (a.Description == b.Description || !EqualIgnoringAnyCase(a.Description, b.Description)) continue;
                 const bool sameDirectory = a.PathIndex == -1 || b.PathIndex == -1 ||
-                                           EqualFolded(PathText(a.PathIndex), PathText(b.PathIndex));
+                                           EqualsIgnoreAsciiCase(PathText(a.PathIndex), PathText(b.PathIndex));
                 const bool sameCompany =
                     a.CompanyNameIndex == b.CompanyNameIndex && companies_.count(a.CompanyNameIndex) != 0;
                 if (!sameDirectory && !sameCompany) continue;

@@ -5,13 +5,14 @@
 #include "JsonWriter.h"
 #include "LibraryLinter.h"
 
+#include "environment/TextUtils.h"
 #include "library/LibraryFile.h"
 
 #include <cstring>
 
 namespace {
 
-std::wstring Wide(const char* text) { return std::wstring(text, text + strlen(text)); }
+const CommandSyntax kSyntax = {L"lint", false, CommandSyntax::kOneOperand, L"LIBRARY.xml or DATA.dat"};
 
 // The document of a data file, or the file itself when it is not one.
 bool ReadDocument(const std::wstring& input, std::string& document, std::wstring& error)
@@ -41,13 +42,11 @@ bool ReadDocument(const std::wstring& input, std::string& document, std::wstring
 int RunLint(const Arguments& args)
 {
     CommandOptions options;
-    std::wstring error;
-    if (!ParseCommandOptions(args, false, options, error)) return UsageError(error);
-    if (options.Operands.size() != 1) return UsageError(L"lint needs one LIBRARY.xml or DATA.dat");
+    if (!ParseCommandOptions(args, kSyntax, options)) return kExitUsage;
     const std::wstring& input = options.Operands[0];
-    const bool json = options.Json;
 
     std::string document;
+    std::wstring error;
     if (!ReadDocument(input, document, error)) {
         Err(L"appatlas-cli: " + input + L": " + error + L"\n");
         return kExitFailure;
@@ -56,14 +55,14 @@ int RunLint(const Arguments& args)
     size_t errors = 0;
     for (const LintFinding& finding : findings) errors += finding.Error ? 1 : 0;
 
-    if (json) {
+    if (options.Json) {
         JsonWriter out;
         out.BeginObject().Member("file", input).Key("findings").BeginArray();
         for (const LintFinding& f : findings) {
             out.BeginObject()
                 .Member("line", f.Line)
                 .Member("column", f.Column)
-                .Member("rule", Wide(f.Rule))
+                .Member("rule", Utf8ToWideOrEmpty(f.Rule))
                 .Member("severity", f.Error ? L"error" : L"warning")
                 .Member("message", f.Message)
                 .EndObject();
@@ -73,7 +72,7 @@ int RunLint(const Arguments& args)
     } else {
         for (const LintFinding& f : findings) {
             Out(input + L":" + std::to_wstring(f.Line) + L":" + std::to_wstring(f.Column) + L": " +
-                (f.Error ? L"error" : L"warning") + L": [" + Wide(f.Rule) + L"] " + f.Message + L"\n");
+                (f.Error ? L"error" : L"warning") + L": [" + Utf8ToWideOrEmpty(f.Rule) + L"] " + f.Message + L"\n");
         }
         Out(std::to_wstring(errors) + L" errors, " + std::to_wstring(findings.size() - errors) + L" warnings\n");
     }

@@ -6,6 +6,8 @@
 
 namespace {
 
+const CommandSyntax kSyntax = {L"query", true, CommandSyntax::kSomeOperands, L"PATH"};
+
 void PrintText(const std::wstring& path, const ProcessLibInfo* info)
 {
     Out(path + L"\n");
@@ -49,18 +51,10 @@ void WriteRecordMembers(JsonWriter& json, const ProcessLibInfo* info)
 int RunQuery(const Arguments& args)
 {
     CommandOptions options;
-    std::wstring error;
-    if (!ParseCommandOptions(args, true, options, error)) return UsageError(error);
-    if (options.Operands.empty()) return UsageError(L"query needs at least one PATH");
-    const std::wstring& library = options.Library;
+    if (!ParseCommandOptions(args, kSyntax, options)) return kExitUsage;
     const bool json = options.Json;
-
-    const ProductModule module;
-    const QueryObject query(module);
-    if (!OpenQuery(query, library, error)) {
-        Err(L"appatlas-cli: " + error + L"\n");
-        return kExitFailure;
-    }
+    const QueryObject query;
+    if (!query.Open(options.Library)) return kExitFailure;
 
     int exitCode = kExitOk;
     for (const std::wstring& path : options.Operands) {

@@ -1,13 +1,15 @@
 #include "QueryObject.h"
 
-QueryObject::QueryObject(const ProductModule& module)
+#include "Console.h"
+
+QueryObject::QueryObject()
 {
-    const auto create = module.Export<PFN_APPATLAS_CREATE_QUERY>("a");
-    destroy_ = module.Export<PFN_APPATLAS_DESTROY_QUERY>("b");
-    if (!module.Loaded()) {
-        error_ = L"cannot load " + module.Path();
+    const auto create = module_.Export<PFN_APPATLAS_CREATE_QUERY>("a");
+    destroy_ = module_.Export<PFN_APPATLAS_DESTROY_QUERY>("b");
+    if (!module_.Loaded()) {
+        error_ = L"cannot load " + module_.Path();
     } else if (create == nullptr || destroy_ == nullptr) {
-        error_ = module.Path() + L" does not export a and b";
+        error_ = module_.Path() + L" does not export a and b";
     } else {
         query_ = create(APPATLAS_QUERY_VERSION);
         if (query_ == nullptr) error_ = L"appatlas.dll gave no query object";
@@ -19,14 +21,15 @@ QueryObject::~QueryObject()
     if (query_ != nullptr) destroy_(query_);
 }
 
-bool OpenQuery(const QueryObject& query, const std::wstring& library, std::wstring& error)
+bool QueryObject::Open(const std::wstring& library) const
 {
-    if (!query.Error().empty()) {
-        error = query.Error();
+    if (!error_.empty()) {
+        Err(L"appatlas-cli: " + error_ + L"\n");
         return false;
     }
-    if (query->Init(library.empty() ? nullptr : library.c_str()) == 0) {
-        error = (library.empty() ? std::wstring(L"the installed library") : library) + L": library does not load";
+    if (query_->Init(library.empty() ? nullptr : library.c_str()) == 0) {
+        Err(L"appatlas-cli: " + (library.empty() ? std::wstring(L"the installed library") : library) +
+            L": library does not load\n");
         return false;
     }
     return true;

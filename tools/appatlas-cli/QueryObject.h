@@ -1,25 +1,23 @@
 #pragma once
 #include "ProductModule.h"
 
-// A query object of the product module, destroyed through the module's own
-// export.
+// A query object of the product module beside this tool, destroyed through
+// the module's own export.
 class QueryObject {
 public:
-    explicit QueryObject(const ProductModule& module);
+    QueryObject();
     ~QueryObject();
     QueryObject(const QueryObject&) = delete;
     QueryObject& operator=(const QueryObject&) = delete;
 
-    // Why there is no object (empty when there is one).
-    const std::wstring& Error() const { return error_; }
+    // Loads library (or the installed one when empty); false, with the
+    // reason told on stderr, when there is no object or no library.
+    bool Open(const std::wstring& library) const;
     IProcessLibQuery* operator->() const { return query_; }
 
 private:
+    ProductModule module_;
     PFN_APPATLAS_DESTROY_QUERY destroy_ = nullptr;
     IProcessLibQuery* query_ = nullptr;
-    std::wstring error_;
+    std::wstring error_;  // why there is no object (empty when there is one)
 };
-
-// Creates the object and loads library (or the installed one when empty);
-// false with the message in error when either fails.
-bool OpenQuery(const QueryObject& query, const std::wstring& library, std::wstring& error);

@@ -6,22 +6,20 @@
 #include "QueryObject.h"
 #include "RunningProcesses.h"
 
+namespace {
+
+const CommandSyntax kSyntax = {L"scan", true, CommandSyntax::kNoOperand, nullptr};
+
+} // namespace
 
 int RunScan(const Arguments& args)
 {
     CommandOptions options;
-    std::wstring error;
-    if (!ParseCommandOptions(args, true, options, error)) return UsageError(error);
-    if (!options.Operands.empty()) return UsageError(L"scan: unexpected argument '" + options.Operands[0] + L"'");
+    if (!ParseCommandOptions(args, kSyntax, options)) return kExitUsage;
     const std::wstring& library = options.Library;
     const bool json = options.Json;
-
-    const ProductModule module;
-    const QueryObject query(module);
-    if (!OpenQuery(query, library, error)) {
-        Err(L"appatlas-cli: " + error + L"\n");
-        return kExitFailure;
-    }
+    const QueryObject query;
+    if (!query.Open(library)) return kExitFailure;
     std::vector<RunningProcess> processes;
     unsigned long snapshotError = 0;
     if (!ListRunningProcesses(processes, snapshotError)) {

@@ -11,12 +11,14 @@
 
 namespace {
 
+const CommandSyntax kSyntax = {L"where", false, CommandSyntax::kNoOperand, nullptr};
+
 bool Text(PFN_APPATLAS_DIAGNOSTIC_TEXT query, int item, std::wstring& text)
 {
     unsigned int size = 0;
-    if (query(item, nullptr, &size) != 0) return false;
+    if (query(item, nullptr, &size) != APPATLAS_DIAG_TOO_SMALL) return false;
     std::vector<wchar_t> buffer(size);
-    if (query(item, buffer.data(), &size) != 1) return false;
+    if (query(item, buffer.data(), &size) != APPATLAS_DIAG_COPIED) return false;
     text.assign(buffer.data());
     return true;
 }
@@ -40,10 +42,7 @@ const wchar_t* YesNo(bool value) { return value ? L"yes" : L"no"; }
 int RunWhere(const Arguments& args)
 {
     CommandOptions options;
-    std::wstring error;
-    if (!ParseCommandOptions(args, false, options, error)) return UsageError(error);
-    if (!options.Operands.empty()) return UsageError(L"where: unexpected argument '" + options.Operands[0] + L"'");
-    const bool json = options.Json;
+    if (!ParseCommandOptions(args, kSyntax, options)) return kExitUsage;
     const ProductModule module;
     const auto query = module.Export<PFN_APPATLAS_DIAGNOSTIC_TEXT>("AppAtlasDiagnosticText");
     if (query == nullptr) {
@@ -74,7 +73,7 @@ int RunWhere(const Arguments& args)
     const bool directoryExists = !texts[3].empty() && IsDirectory(texts[3]);
     const bool fileExists = IsFile(texts[4]);
 
-    if (json) {
+    if (options.Json) {
         JsonWriter out;
         out.BeginObject();
         for (int i = 0; i < 5; ++i) {

@@ -19,6 +19,7 @@
 #include "environment/DataFilePath.h"
 #include "environment/OemModule.h"
 #include "environment/PathUtils.h"
+#include "platform/Boundary.h"
 #include "platform/UniqueResource.h"
 #include "platform/LoadedModule.h"
 
@@ -112,7 +113,7 @@ int Query(const wchar_t* dll, const wchar_t* exe, const wchar_t* library)
 
 int wmain(int argc, wchar_t** argv)
 {
-    try {
+    return CallAtBoundary(4, [&] {
         const std::wstring command = argc > 1 ? argv[1] : L"";
         if (command == L"branding") return Branding();
         if (command == L"compose") return Compose();
@@ -120,7 +121,5 @@ int wmain(int argc, wchar_t** argv)
         if (command == L"oem-int") return OemInt();
         if (command == L"query" && argc > 3) return Query(argv[2], argv[3], argc > 4 ? argv[4] : nullptr);
         return 2;
-    } catch (...) {
-        return 4;
-    }
+    });
 }

@@ -9,6 +9,8 @@
 //                   BRANDHUB_ENTERED and waits for the one named by
 //                   BRANDHUB_GO before returning
 
+#include "platform/UniqueResource.h"
+
 #include <windows.h>
 
 #include <string>
@@ -49,12 +51,10 @@ void SignalAndWait()
 {
     const std::wstring pid = std::to_wstring(GetCurrentProcessId());
     Record("enter " + std::string(pid.begin(), pid.end()));
-    HANDLE entered = OpenEventW(EVENT_MODIFY_STATE, FALSE, Environment(L"BRANDHUB_ENTERED").c_str());
-    HANDLE go = OpenEventW(SYNCHRONIZE, FALSE, Environment(L"BRANDHUB_GO").c_str());
-    if (entered != nullptr) SetEvent(entered);
-    if (go != nullptr) WaitForSingleObject(go, 60000);
-    if (entered != nullptr) CloseHandle(entered);
-    if (go != nullptr) CloseHandle(go);
+    const UniqueEvent entered(OpenEventW(EVENT_MODIFY_STATE, FALSE, Environment(L"BRANDHUB_ENTERED").c_str()));
+    const UniqueEvent go(OpenEventW(SYNCHRONIZE, FALSE, Environment(L"BRANDHUB_GO").c_str()));
+    if (entered.Valid()) SetEvent(entered.Get());
+    if (go.Valid()) WaitForSingleObject(go.Get(), 60000);
     Record("leave " + std::string(pid.begin(), pid.end()));
 }
 #endif

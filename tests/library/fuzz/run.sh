@@ -5,14 +5,9 @@
 # Usage: tests/library/fuzz/run.sh [seconds]   (default 60)
 # Builds in build-fuzz/reader beside this script's tree root.
 set -eu
-seconds=${1:-60}
 here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../../.." && pwd)
+. "$here/../../../scripts/fuzz.sh"
 out=${READER_FUZZ_DIR:-$root/build-fuzz/reader}
-
-if ! command -v clang++ >/dev/null 2>&1 || ! ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
-    apt-get install -y clang libclang-rt-14-dev
-fi
 
 # TinyXML with Debian's patches, as the module builds it.
 mkdir -p "$out/corpus" "$out/deps"
@@ -33,5 +28,4 @@ clang++ $flags -O1 -fsanitize=fuzzer,address,undefined -w "$here/ReaderFuzzer.cp
 clang++ $flags -O1 "$here/SeedLibraries.cpp" "$root/src/library/LibraryFileBuilder.cpp" -o "$out/seed-libraries"
 "$out/seed-libraries" "$root/samples/library.xml" "$out/corpus"
 
-cd "$out"
-exec ./reader-fuzzer -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -max_len=262144 corpus
+appatlas_fuzz_run "$out" reader-fuzzer 262144 "$seconds"

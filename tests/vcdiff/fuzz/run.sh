@@ -4,14 +4,9 @@
 # Builds natively with clang in build-fuzz/ beside this script's tree root,
 # seeds the corpus with real deltas (ours and xdelta3's), then runs.
 set -eu
-seconds=${1:-60}
 here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../../.." && pwd)
+. "$here/../../../scripts/fuzz.sh"
 out=${VCDIFF_FUZZ_DIR:-$root/build-fuzz/vcdiff}
-
-if ! command -v clang++ >/dev/null 2>&1 || ! ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
-    apt-get install -y clang libclang-rt-14-dev
-fi
 
 mkdir -p "$out/corpus"
 sources="$root/src/vcdiff/AddressCache.cpp $root/src/vcdiff/Adler32.cpp $root/src/vcdiff/ByteBuffer.cpp
@@ -31,5 +26,4 @@ if command -v xdelta3 >/dev/null 2>&1; then
     { printf '\000'; cat "$out/x.vcd"; } >"$out/corpus/xdelta3"
 fi
 
-cd "$out"
-exec ./decoder-fuzzer -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -max_len=65536 corpus
+appatlas_fuzz_run "$out" decoder-fuzzer 65536 "$seconds"

@@ -1,5 +1,5 @@
 #pragma once
-#include "environment/ILockerMode.h"
+#include "platform/ILockerMode.h"
 
 // Holds an ILockerMode for one scope, so it is released on every exit path,
 // also when an exception passes. A null lock means running unserialised.

@@ -1,4 +1,4 @@
-#include "environment/ThisModule.h"
+#include "platform/ThisModule.h"
 
 // The linker places this symbol at the load address of the image being
 // linked, which is the module's handle.

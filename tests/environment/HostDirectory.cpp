@@ -1,4 +1,4 @@
-#include "HostProcess.h"
+#include "HostDirectory.h"
 
 #include "FileFixtures.h"
 

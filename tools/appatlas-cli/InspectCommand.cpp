@@ -3,21 +3,16 @@
 #include "Console.h"
 #include "JsonWriter.h"
 
+#include "environment/TextUtils.h"
 #include "library/LibraryFile.h"
 #include "library/ProcessLibData.h"
 
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 namespace {
 
-std::wstring Hex(unsigned value)
-{
-    wchar_t text[16];
-    swprintf(text, 16, L"0x%08X", value);
-    return text;
-}
+const CommandSyntax kSyntax = {L"inspect", false, CommandSyntax::kOneOperand, L"IN.dat"};
 
 // What inspect found, in the order it found it; error is empty on success.
 struct Inspection {
@@ -25,8 +20,6 @@ struct Inspection {
     std::vector<std::pair<const char*, long long>> library;
     std::wstring error;
 };
-
-std::wstring Wide(const char* text) { return std::wstring(text, text + strlen(text)); }
 
 int Report(const std::wstring& input, const Inspection& result, bool json)
 {
@@ -46,9 +39,9 @@ int Report(const std::wstring& input, const Inspection& result, bool json)
         if (!result.error.empty()) out.Member("error", result.error);
         PrintJson(out.EndObject());
     } else {
-        for (const auto& field : result.header) Out(Wide(field.first) + L": " + field.second + L"\n");
+        for (const auto& field : result.header) Out(Utf8ToWideOrEmpty(field.first) + L": " + field.second + L"\n");
         for (const auto& field : result.library)
-            Out(Wide(field.first) + L": " + std::to_wstring(field.second) + L"\n");
+            Out(Utf8ToWideOrEmpty(field.first) + L": " + std::to_wstring(field.second) + L"\n");
     }
     if (result.error.empty()) return kExitOk;
     Err(L"appatlas-cli: " + input + L": " + result.error + L"\n");
@@ -118,10 +111,6 @@ Inspection Inspect(const std::wstring& input)
 int RunInspect(const Arguments& args)
 {
     CommandOptions options;
-    std::wstring error;
-    if (!ParseCommandOptions(args, false, options, error)) return UsageError(error);
-    if (options.Operands.size() != 1) return UsageError(L"inspect needs one IN.dat");
-    const std::wstring& input = options.Operands[0];
-    const bool json = options.Json;
-    return Report(input, Inspect(input), json);
+    if (!ParseCommandOptions(args, kSyntax, options)) return kExitUsage;
+    return Report(options.Operands[0], Inspect(options.Operands[0]), options.Json);
 }
