@@ -12,13 +12,11 @@ void ByteBuffer::Free::operator()(uint8_t* p) const
     std::free(p);
 }
 
-void ByteBuffer::Reserve(size_t capacity, size_t ceiling)
+void ByteBuffer::Reserve(size_t capacity)
 {
     if (capacity <= capacity_)
         return;
     size_t grown = capacity_ + capacity_ / 2;
-    if (grown > ceiling)
-        grown = ceiling;
     if (grown < capacity)
         grown = capacity;
     void* bigger = std::realloc(data_.get(), grown);
