@@ -18,6 +18,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from bench import XDELTA3, same, seeded_pairs  # noqa: E402
 
 RUNS = 5
+CPU_TICK = 0.01
 LIBRARY_ITEMS = 100000
 
 
@@ -82,9 +83,11 @@ def main():
         "target", "wins", "delta B", "ours s", "cpu s", "xdelta3 s", "cpu s", "+flush s", "ratio", "/flush",
         "cpu", "bytes"))
     for mib, label, size, to, co, tx, cx, ts, ok in rows:
-        print("%3d MiB %-5s %9d %8.3f %8.3f %9.3f %9.3f %9.3f %7.2f %7.2f %6.2f %s" % (
-            mib, label, size, to, co, tx, cx, ts, to / tx, to / ts, co / cx if cx > 0 else float("nan"),
-            "ok" if ok else "WRONG"))
+        # Wine counts process time in 10 ms ticks: below that no ratio.
+        co = max(co, 0.0)
+        cpu_ratio = "%6.2f" % (co / cx) if min(co, cx) >= CPU_TICK else "%6s" % "-"
+        print("%3d MiB %-5s %9d %8.3f %8.3f %9.3f %9.3f %9.3f %7.2f %7.2f %s %s" % (
+            mib, label, size, to, co, tx, cx, ts, to / tx, to / ts, cpu_ratio, "ok" if ok else "WRONG"))
     ratios = [r[3] / r[5] for r in rows]
     flushed = [r[3] / r[7] for r in rows]
     print("\nworst ratio %.2f against xdelta3 -d, %.2f against xdelta3 -d and a flush (goal <= 1.00)"
