@@ -34,7 +34,10 @@ query() {
     "$wine_run" "$APPATLAS_BIN/appatlas-bench-query.exe" \
         "$(appatlas_windows_path "$build/$APPATLAS_ARCH/tests/tests/identify/fixtures/signed.exe")"
 }
-apply() { python3 "$here/update/bench.py" "$APPATLAS_BIN/appatlas-bench-apply.exe" "$work" "$wine_run"; }
+apply() {
+    python3 "$here/update/bench.py" "$APPATLAS_BIN/appatlas-bench-apply.exe" "$build/native/bench/vcdiff/vcdiff-bench" \
+        "$work" "$wine_run"
+}
 hostile() { "$wine_run" "$APPATLAS_BIN/appatlas-bench-hostile.exe"; }
 
 if [ "$bench" = vcdiff ]; then

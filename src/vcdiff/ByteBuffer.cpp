@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace appatlas {
 namespace vcdiff {
@@ -12,20 +13,21 @@ void ByteBuffer::Free::operator()(uint8_t* p) const
     std::free(p);
 }
 
-void ByteBuffer::Reserve(size_t capacity, size_t ceiling)
+void ByteBuffer::Reserve(size_t capacity)
 {
     if (capacity <= capacity_)
         return;
     size_t grown = capacity_ + capacity_ / 2;
-    if (grown > ceiling)
-        grown = ceiling;
     if (grown < capacity)
         grown = capacity;
-    void* bigger = std::realloc(data_.get(), grown);
+    // A fresh block and a copy of only the bytes in use: realloc would copy
+    // the whole old block, and some C runtimes do that a byte at a time.
+    std::unique_ptr<uint8_t, Free> bigger(static_cast<uint8_t*>(std::malloc(grown)));
     if (!bigger)
         throw std::bad_alloc();
-    data_.release();
-    data_.reset(static_cast<uint8_t*>(bigger));
+    if (size_ > 0)
+        std::memcpy(bigger.get(), data_.get(), size_);
+    data_ = std::move(bigger);
     capacity_ = grown;
 }
 

@@ -1,5 +1,5 @@
 // A growable byte array that, unlike std::vector, does not zero what it
-// reserves: the decoder overwrites every byte of a window anyway.
+// reserves: every byte is written before it is read.
 #pragma once
 
 #include <cstddef>
@@ -17,11 +17,8 @@ public:
     bool empty() const { return size_ == 0; }
 
     // Ensures room for capacity bytes; grows at least geometrically so that
-    // repeated small appends stay linear overall, though never beyond
-    // ceiling unless capacity itself is larger. May move the bytes.
-    void Reserve(size_t capacity, size_t ceiling = SIZE_MAX);
-    // Sets the size within the reserved capacity.
-    void SetSize(size_t size) { size_ = size; }
+    // repeated small appends stay linear overall. May move the bytes.
+    void Reserve(size_t capacity);
     void Append(const uint8_t* bytes, size_t count);
     // Drops the first count bytes, keeping the rest.
     void Consume(size_t count);
@@ -33,8 +30,7 @@ private:
     struct Free {
         void operator()(uint8_t* p) const;
     };
-    // malloc'd so that growing can use realloc, which for large blocks can
-    // remap pages instead of copying them.
+    // malloc'd: no constructor runs over bytes about to be overwritten.
     std::unique_ptr<uint8_t, Free> data_;
     size_t size_ = 0;
     size_t capacity_ = 0;

@@ -159,7 +159,9 @@ DeltaDecoder::Step DeltaDecoder::ConsumeCodeTable(const uint8_t** p, const uint8
         break;
     }
     cache_.reset(new AddressCache(nearSize_, sameSize_));
-    if (!customTable_.Deserialize(tableDecoder_->Target().data(), cache_->ModeCount()))
+    ByteBuffer gathered;
+    const uint8_t* tableBytes = tableDecoder_->Target().Contiguous(0, CodeTable::kSerializedSize, &gathered);
+    if (!customTable_.Deserialize(tableBytes, cache_->ModeCount()))
         return Fail();
     tableDecoder_.reset();
     table_ = &customTable_;
@@ -235,15 +237,14 @@ void DeltaDecoder::BeginWindow(const WindowHeader& h)
 {
     windowStart_ = target_.size();
     windowLength_ = static_cast<size_t>(h.targetLength);
-    // Reserve first: the buffer may move, and a VCD_TARGET segment points
-    // into it.
-    target_.Reserve(windowStart_ + windowLength_, limits_.maxTargetFileSize);
+    windowBytes_ = target_.PlaceWindow(windowLength_, limits_.maxTargetFileSize);
     const uint8_t* source = nullptr;
     if (h.indicator & kWinSource)
         source = dictionary_ + h.segmentPosition;
     else if (h.indicator & kWinTarget)
-        source = target_.data() + h.segmentPosition;
-    window_->Begin(source, static_cast<size_t>(h.segmentLength), target_.data() + windowStart_, windowLength_);
+        source = target_.Contiguous(static_cast<size_t>(h.segmentPosition), static_cast<size_t>(h.segmentLength),
+            &targetSegment_);
+    window_->Begin(source, static_cast<size_t>(h.segmentLength), windowBytes_, windowLength_);
     hasChecksum_ = h.hasChecksum;
     checksum_ = h.checksum;
     inWindow_ = true;
@@ -307,9 +308,9 @@ DeltaDecoder::Step DeltaDecoder::ConsumeInterleaved(const uint8_t** p, const uin
 
 DeltaDecoder::Step DeltaDecoder::FinishWindow()
 {
-    if (hasChecksum_ && Adler32(0, target_.data() + windowStart_, windowLength_) != checksum_)
+    if (hasChecksum_ && Adler32(0, windowBytes_, windowLength_) != checksum_)
         return Fail();
-    target_.SetSize(windowStart_ + windowLength_);
+    target_.CommitWindow(windowLength_);
     inWindow_ = false;
     bytesNeeded_ = 1;
     if (limits_.plannedTargetSize != 0 && target_.size() == limits_.plannedTargetSize)

@@ -11,6 +11,7 @@
 #include "vcdiff/AddressCache.h"
 #include "vcdiff/ByteBuffer.h"
 #include "vcdiff/CodeTable.h"
+#include "vcdiff/TargetStore.h"
 #include "vcdiff/WindowDecoder.h"
 
 namespace appatlas {
@@ -44,7 +45,7 @@ public:
     // True between units: no header or window is partly read.
     bool AtBoundary() const;
 
-    const ByteBuffer& Target() const { return target_; }
+    const TargetStore& Target() const { return target_; }
     // Bytes of the target decoded so far, including an interleaved window's
     // decoded part.
     size_t Decoded() const;
@@ -87,9 +88,12 @@ private:
     std::unique_ptr<WindowDecoder> window_;
 
     // The whole target decoded so far: VCD_TARGET windows copy from it.
-    ByteBuffer target_;
+    TargetStore target_;
+    // A VCD_TARGET segment that spans blocks of the store, gathered.
+    ByteBuffer targetSegment_;
     bool inWindow_ = false;
     size_t windowStart_ = 0;
+    uint8_t* windowBytes_ = nullptr;
     size_t windowLength_ = 0;
     size_t interleavedLeft_ = 0;
     bool hasChecksum_ = false;

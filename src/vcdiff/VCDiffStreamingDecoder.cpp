@@ -68,8 +68,13 @@ void VCDiffStreamingDecoder::Impl::HandOver(size_t upTo, OutputStringInterface* 
         output->ReserveAdditionalBytes(windowEnd - handedOver_);
         reservedFor_ = windowEnd;
     }
-    output->append(reinterpret_cast<const char*>(decoder_.Target().data()) + handedOver_, upTo - handedOver_);
-    handedOver_ = upTo;
+    // One append for each block of the target the bytes lie in.
+    while (handedOver_ < upTo) {
+        size_t length;
+        const uint8_t* piece = decoder_.Target().Piece(handedOver_, upTo, &length);
+        output->append(reinterpret_cast<const char*>(piece), length);
+        handedOver_ += length;
+    }
 }
 
 VCDiffStreamingDecoder::VCDiffStreamingDecoder() = default;

@@ -416,6 +416,55 @@ TEST(DecoderTest, HandsOverEveryDecodedByteAtTheEndOfEachCall)
     }
 }
 
+namespace {
+
+// A target larger than the decoder sets aside at first, whose third window
+// takes its VCD_TARGET segment across the join of the first two, copies
+// across the end of that segment into its own start, repeats a pattern it
+// is writing and ends in a run.
+struct LongTargetDelta {
+    std::string source;
+    std::string delta;
+    std::string target;
+
+    LongTargetDelta()
+    {
+        for (uint32_t i = 0; i < 120000; ++i)
+            source += static_cast<char>((i * 2654435761u) >> 24);
+        Window first;
+        first.indicator = 0x01;
+        first.segmentLength = 60000;
+        first.targetLength = 60000;
+        first.instructions = CopyOp(0) + Varint(60000);
+        first.addresses = Varint(0);
+        Window second = first;
+        second.segmentLength = 10000;
+        second.segmentPosition = 100000;
+        second.targetLength = 10000;
+        second.instructions = CopyOp(0) + Varint(10000);
+        target = source.substr(0, 60000) + source.substr(100000, 10000);
+
+        Window third;
+        third.indicator = 0x02;
+        third.segmentLength = 10000;
+        third.segmentPosition = 55000;
+        third.targetLength = 10620;
+        third.instructions = CopyOp(0) + Varint(10000) + CopyOp(0) + Varint(20) + CopyOp(1) + Varint(500) +
+            kRunOp + Varint(100);
+        third.addresses = Varint(0) + Varint(9990) + Varint(3);  // 3: back from here
+        third.data = "r";
+        const std::string segment = target.substr(55000, 10000);
+        std::string window = segment + segment.substr(9990, 10) + segment.substr(0, 10);
+        for (size_t i = 0; i < 500; ++i)
+            window += window[window.size() - 3];
+        window += std::string(100, 'r');
+        target += window;
+        delta = FileHeader() + first.Bytes() + second.Bytes() + third.Bytes();
+    }
+};
+
+}  // namespace
+
 TEST(DecoderTest, AnySplitOfTheInputGivesTheSameTarget)
 {
     struct Case {
@@ -454,6 +503,10 @@ TEST(DecoderTest, AnySplitOfTheInputGivesTheSameTarget)
         cases.push_back({"interleaved with checksums",
             source, appatlas::vcdiff::EncodeDelta(source.data(), source.size(), target.data(), target.size(), options),
             target});
+    }
+    {
+        LongTargetDelta l;
+        cases.push_back({"long target", l.source, l.delta, l.target});
     }
     {
         appatlas::vcdiff::CodeTable table = appatlas::vcdiff::CodeTable::Default();

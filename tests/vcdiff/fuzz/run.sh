@@ -11,7 +11,7 @@ out=${VCDIFF_FUZZ_DIR:-$root/build-fuzz/vcdiff}
 mkdir -p "$out/corpus"
 sources="$root/src/vcdiff/AddressCache.cpp $root/src/vcdiff/Adler32.cpp $root/src/vcdiff/ByteBuffer.cpp
     $root/src/vcdiff/CodeTable.cpp $root/src/vcdiff/Varint.cpp $root/src/vcdiff/DeltaDecoder.cpp
-    $root/src/vcdiff/WindowDecoder.cpp $root/src/vcdiff/VCDiffStreamingDecoder.cpp"
+    $root/src/vcdiff/WindowDecoder.cpp $root/src/vcdiff/VCDiffStreamingDecoder.cpp $root/src/vcdiff/TargetStore.cpp"
 encoder="$root/src/vcdiff/DeltaEncoder.cpp $root/src/vcdiff/InstructionWriter.cpp $root/src/vcdiff/HashIndex.cpp"
 
 clang++ -std=c++17 -O1 -g -fsanitize=fuzzer,address,undefined -I"$root/src" \
