@@ -81,7 +81,9 @@ const FieldName kItemFields[kFieldCount] = {
 };
 #undef ITEM_FIELD
 
-ProcessItem ReadItem(const TiXmlElement& element, const std::wstring& name)
+// The item's texts go straight into the store's pool; name is the group's
+// pooled name, shared by its items.
+ProcessItem ReadItem(const TiXmlElement& element, std::wstring_view name, TextPool& texts)
 {
     // Comparing lengths first keeps the case-insensitive name test off the
     // hot path: a large library has millions of item attributes.
@@ -99,15 +101,15 @@ ProcessItem ReadItem(const TiXmlElement& element, const std::wstring& name)
     ProcessItem item;
     item.Name = name;
     item.Id = ParseIntegerText(values[kId]);
-    item.DisplayName = Utf8ToWideOrEmpty(values[kDisplayName]);
-    item.Description = Utf8ToWideOrEmpty(values[kDescription]);
+    item.DisplayName = texts.AddUtf8(values[kDisplayName]);
+    item.Description = texts.AddUtf8(values[kDescription]);
     item.PathIndex = ParseIntegerText(values[kPathIndex]);
     item.PathLevel = ParseIntegerText(values[kPathLevel]);
     item.CompanyNameIndex = ParseIntegerText(values[kCompanyNameIndex]);
     item.SignNameIndex = ParseIntegerText(values[kSignNameIndex]);
     item.ProcessType = ParseIntegerText(values[kProcessType]);
     item.CanClose = ParseIntegerText(values[kCanClose]);
-    item.SoftId = Utf8ToWideOrEmpty(values[kSoftId]);
+    item.SoftId = texts.AddUtf8(values[kSoftId]);
     return item;
 }
 
@@ -188,16 +190,17 @@ int ProcessLibData::LoadFromText(const char* text, size_t length)
     if (group == nullptr) return 0;
     TiXmlNode* processes = group->Parent();
     while (group != nullptr) {
-        const std::wstring name = ToLowerCopy(ReadTextAttribute(*group, "Name"));
+        const std::wstring_view name = texts_.Add(ToLowerCopy(ReadTextAttribute(*group, "Name")));
         for (const TiXmlElement* item = FirstEntry(*group); item != nullptr; item = item->NextSiblingElement()) {
-            ProcessItem read = ReadItem(*item, name);
+            const ProcessItem read = ReadItem(*item, name, texts_);
             MaxProcessItemId = std::max(MaxProcessItemId, read.Id);
-            AddItem(std::move(read));
+            ItemsByName.Append(read);
         }
         TiXmlElement* next = group->NextSiblingElement();
         processes->RemoveChild(group);
         group = next;
     }
+    ItemsByName.Order();
     BuildIndexes();
     return 1;
 }

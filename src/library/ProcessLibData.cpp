@@ -5,7 +5,8 @@ ProcessLibData::~ProcessLibData() = default;
 
 void ProcessLibData::BuildIndexes()
 {
-    for (auto it = ItemsByName.cbegin(); it != ItemsByName.cend();) {
+    rangesByName_.reserve(ItemsByName.size());
+    for (auto it = ItemsByName.begin(); it != ItemsByName.end();) {
         const ItemRange range = ItemsByName.equal_range(it->first);
         rangesByName_.emplace(std::wstring_view(it->first), range);
         it = range.second;
@@ -29,6 +30,7 @@ void ProcessLibData::Clear()
     CompanyNames.clear();
     SignNames.clear();
     ItemsByName.clear();
+    texts_.Clear();
 }
 
 static std::wstring_view Lookup(const std::map<int, std::wstring>& table, int id)
@@ -62,21 +64,24 @@ int ProcessLibData::AddSignName(int id, const std::wstring& text)
     return SignNames.emplace(id, text).second ? 1 : 0;
 }
 
+ProcessItem ProcessLibData::Pooled(const ProcessItem& item)
+{
+    ProcessItem copy = item;
+    copy.Name = texts_.Add(item.Name);
+    copy.DisplayName = texts_.Add(item.DisplayName);
+    copy.Description = texts_.Add(item.Description);
+    copy.SoftId = texts_.Add(item.SoftId);
+    return copy;
+}
+
 int ProcessLibData::AddItem(const ProcessItem& item)
 {
-    return AddItem(ProcessItem(item));
+    DropIndexes();
+    ItemsByName.Insert(Pooled(item));
+    return 1;
 }
 
 int ProcessLibData::AddItem(ProcessItem&& item)
 {
-    // A multimap files an equal key after the ones present: document order.
-    // Items of one group arrive one after another, so the position right
-    // after the previous item is usually the place, found without a search.
-    DropIndexes();
-    std::wstring key = item.Name;
-    if (!ItemsByName.empty() && lastAdded_->first == key)
-        lastAdded_ = ItemsByName.emplace_hint(std::next(lastAdded_), std::move(key), std::move(item));
-    else
-        lastAdded_ = ItemsByName.emplace(std::move(key), std::move(item));
-    return 1;
+    return AddItem(static_cast<const ProcessItem&>(item));
 }

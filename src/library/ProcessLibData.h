@@ -1,8 +1,9 @@
 #pragma once
+#include "library/NamedItems.h"
 #include "library/ProcessItem.h"
 #include "library/SharedNameIndex.h"
+#include "library/TextPool.h"
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,9 +17,7 @@ class TiXmlElement;
 // LoadFromText, read-only afterwards, so concurrent readers need no lock.
 class ProcessLibData {
 public:
-    // Transparent ordering: a file name is looked up as a view, without
-    // building a string for it.
-    using ItemIndex = std::multimap<std::wstring, ProcessItem, std::less<>>;
+    using ItemIndex = NamedItems;
     using ItemRange = std::pair<ItemIndex::const_iterator, ItemIndex::const_iterator>;
 
     ProcessLibData();
@@ -51,17 +50,15 @@ public:
     int AddItem(ProcessItem&& item);
 
     // The items filed under a lower-cased executable file name, in document
-    // order. After a successful LoadFromText a hash table answers, without
-    // walking the tree; before, or after a later change, the tree's two
-    // bounds do (not equal_range: the library's transparent one walks every
-    // equal key, and a shared name has hundreds).
+    // order. After a successful LoadFromText a hash table answers; before,
+    // or after a later change, a binary search does.
     ItemRange ItemsNamed(std::wstring_view lowerName) const
     {
         if (indexesBuilt_) {
             const auto found = rangesByName_.find(lowerName);
             return found != rangesByName_.end() ? found->second : ItemRange(ItemsByName.end(), ItemsByName.end());
         }
-        return {ItemsByName.lower_bound(lowerName), ItemsByName.upper_bound(lowerName)};
+        return ItemsByName.equal_range(lowerName);
     }
 
     // The items of a name shared by many, filed by directory; null when the
@@ -74,7 +71,7 @@ public:
     std::map<int, std::wstring> Paths;
     std::map<int, std::wstring> CompanyNames;
     std::map<int, std::wstring> SignNames;
-    ItemIndex ItemsByName;
+    ItemIndex ItemsByName;  // its texts live in the store's pool
     int MaxPathId = 0;
     int MaxCompanyNameId = 0;
     int MaxSignNameId = 0;
@@ -91,7 +88,10 @@ private:
     void BuildIndexes();
     void DropIndexes();
 
-    ItemIndex::iterator lastAdded_;
+    // Pooled copies of the items' texts; the item views point here.
+    ProcessItem Pooled(const ProcessItem& item);
+
+    TextPool texts_;
     std::unordered_map<std::wstring_view, ItemRange> rangesByName_;  // keys view ItemsByName's keys
     SharedNameIndex sharedNames_;
     bool indexesBuilt_ = false;
