@@ -16,11 +16,13 @@
 #include "library/DocumentShape.h"
 #include "library/ElementAttributes.h"
 #include "library/LineEnds.h"
+#include "library/ParseArena.h"
 
 #include <tinyxml.h>
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -133,7 +135,8 @@ int ProcessLibData::LoadFromText(const char* text, size_t length)
     loadFailure_.clear();
 
     // The store keeps its own copies of everything it reads, so the parsed
-    // document lives only for this call.
+    // document lives only for this call, in an arena that outlives it.
+    std::unique_ptr<ParseArena> arena;
     TiXmlDocument document;
     {
         const NormalisedText normalised(text, length);
@@ -144,6 +147,8 @@ int ProcessLibData::LoadFromText(const char* text, size_t length)
             loadFailure_ = DescribeDocumentShape(shape);
             return 0;
         }
+        arena.reset(new ParseArena(normalised.size()));
+        const ParseArena::Serving serving(*arena);
         document.Parse(normalised.c_str(), nullptr, TIXML_ENCODING_UTF8);
     }
     if (document.Error()) {
