@@ -5,12 +5,7 @@ ProcessLibData::~ProcessLibData() = default;
 
 void ProcessLibData::BuildIndexes()
 {
-    rangesByName_.reserve(ItemsByName.size());
-    for (auto it = ItemsByName.begin(); it != ItemsByName.end();) {
-        const ItemRange range = ItemsByName.equal_range(it->first);
-        rangesByName_.emplace(std::wstring_view(it->first), range);
-        it = range.second;
-    }
+    rangesByName_.Build(ItemsByName);
     sharedNames_.Build(ItemsByName, Paths);
     indexesBuilt_ = true;
 }
@@ -18,7 +13,7 @@ void ProcessLibData::BuildIndexes()
 void ProcessLibData::DropIndexes()
 {
     if (!indexesBuilt_) return;
-    rangesByName_.clear();
+    rangesByName_.Clear();
     sharedNames_.Clear();
     indexesBuilt_ = false;
 }

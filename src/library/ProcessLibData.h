@@ -1,4 +1,5 @@
 #pragma once
+#include "library/NameRanges.h"
 #include "library/NamedItems.h"
 #include "library/ProcessItem.h"
 #include "library/SharedNameIndex.h"
@@ -8,7 +9,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 class TiXmlDocument;
 class TiXmlElement;
@@ -54,11 +54,7 @@ public:
     // or after a later change, a binary search does.
     ItemRange ItemsNamed(std::wstring_view lowerName) const
     {
-        if (indexesBuilt_) {
-            const auto found = rangesByName_.find(lowerName);
-            return found != rangesByName_.end() ? found->second : ItemRange(ItemsByName.end(), ItemsByName.end());
-        }
-        return ItemsByName.equal_range(lowerName);
+        return indexesBuilt_ ? rangesByName_.Find(lowerName) : ItemsByName.equal_range(lowerName);
     }
 
     // The items of a name shared by many, filed by directory; null when the
@@ -92,7 +88,7 @@ private:
     ProcessItem Pooled(const ProcessItem& item);
 
     TextPool texts_;
-    std::unordered_map<std::wstring_view, ItemRange> rangesByName_;  // keys view ItemsByName's keys
+    NameRanges rangesByName_;
     SharedNameIndex sharedNames_;
     bool indexesBuilt_ = false;
     std::wstring loadFailure_;
