@@ -145,7 +145,7 @@ int ProcessLibData::LoadFromText(const char* text, size_t length)
         const DocumentShape shape = MeasureDocumentShape(normalised.c_str(), normalised.size());
         if (shape != DocumentShape::Acceptable) {
             loadFailure_ = DescribeDocumentShape(shape);
-            return 0;
+            return kNotLoaded;
         }
         arena.reset(new ParseArena(normalised.size()));
         const ParseArena::Serving serving(*arena);
@@ -155,11 +155,11 @@ int ProcessLibData::LoadFromText(const char* text, size_t length)
         loadFailure_ = L"XML error at line " + std::to_wstring(document.ErrorRow()) + L", column " +
                        std::to_wstring(document.ErrorCol()) + L": " +
                        Utf8ToWideOrEmpty(document.ErrorDesc());
-        return 0;
+        return kNotLoaded;
     }
 
     const TiXmlElement* entry = OpenTable(document, "Paths");
-    if (entry == nullptr) return 0;
+    if (entry == nullptr) return kNotLoaded;
     for (; entry != nullptr; entry = entry->NextSiblingElement()) {
         const int id = ReadIntegerAttribute(*entry, "id");
         AddPath(id, ReadTextAttribute(*entry, "value"));
@@ -167,7 +167,7 @@ int ProcessLibData::LoadFromText(const char* text, size_t length)
     }
 
     entry = OpenTable(document, "CompanyNames");
-    if (entry == nullptr) return 0;
+    if (entry == nullptr) return kNotLoaded;
     for (; entry != nullptr; entry = entry->NextSiblingElement()) {
         const int id = ReadIntegerAttribute(*entry, "id");
         AddCompanyName(id, ReadTextAttribute(*entry, "Value"));
@@ -175,12 +175,12 @@ int ProcessLibData::LoadFromText(const char* text, size_t length)
     }
 
     entry = OpenTable(document, "SignNames");
-    if (entry == nullptr) return 0;
+    if (entry == nullptr) return kNotLoaded;
     for (; entry != nullptr; entry = entry->NextSiblingElement()) {
         const int id = ReadIntegerAttribute(*entry, "id");
-        if (AddSignName(id, ReadTextAttribute(*entry, "Value")) == 0) {
+        if (AddSignName(id, ReadTextAttribute(*entry, "Value")) == kNotAdded) {
             loadFailure_ = L"SignNames: id " + std::to_wstring(id) + L" appears twice";
-            return 0;
+            return kNotLoaded;
         }
         MaxSignNameId = std::max(MaxSignNameId, id);
     }
@@ -192,7 +192,7 @@ int ProcessLibData::LoadFromText(const char* text, size_t length)
     // document: each group is freed once its items are in the store, so the
     // store grows into the memory the parsed groups give back.
     TiXmlElement* group = OpenTable(document, "Processes");
-    if (group == nullptr) return 0;
+    if (group == nullptr) return kNotLoaded;
     TiXmlNode* processes = group->Parent();
     while (group != nullptr) {
         const std::wstring_view name = texts_.Add(ToLowerCopy(ReadTextAttribute(*group, "Name")));
@@ -207,5 +207,5 @@ int ProcessLibData::LoadFromText(const char* text, size_t length)
     }
     ItemsByName.Order();
     BuildIndexes();
-    return 1;
+    return kLoaded;
 }

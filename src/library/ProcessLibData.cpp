@@ -44,19 +44,19 @@ std::wstring ProcessLibData::GetSignNameByIndex(int id) const { return std::wstr
 
 int ProcessLibData::AddPath(int id, const std::wstring& text)
 {
-    if (text.empty()) return 0;
+    if (text.empty()) return kNotAdded;
     DropIndexes();
-    return Paths.emplace(id, text).second ? 1 : 0;
+    return Paths.emplace(id, text).second ? kAdded : kNotAdded;
 }
 
 int ProcessLibData::AddCompanyName(int id, const std::wstring& text)
 {
-    return CompanyNames.emplace(id, text).second ? 1 : 0;
+    return CompanyNames.emplace(id, text).second ? kAdded : kNotAdded;
 }
 
 int ProcessLibData::AddSignName(int id, const std::wstring& text)
 {
-    return SignNames.emplace(id, text).second ? 1 : 0;
+    return SignNames.emplace(id, text).second ? kAdded : kNotAdded;
 }
 
 ProcessItem ProcessLibData::Pooled(const ProcessItem& item)
@@ -73,7 +73,7 @@ int ProcessLibData::AddItem(const ProcessItem& item)
 {
     DropIndexes();
     ItemsByName.Insert(Pooled(item));
-    return 1;
+    return kAdded;
 }
 
 int ProcessLibData::AddItem(ProcessItem&& item)

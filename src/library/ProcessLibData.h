@@ -25,10 +25,18 @@ public:
     ProcessLibData(const ProcessLibData&) = delete;
     ProcessLibData& operator=(const ProcessLibData&) = delete;
 
+    // LoadFromText's results, which the query object's Init hands on.
+    static const int kLoaded = 1;
+    static const int kNotLoaded = 0;
+    // The Add functions' results: the entry was stored, or its id (or, for
+    // a path, its empty text) kept it out.
+    static const int kAdded = 1;
+    static const int kNotAdded = 0;
+
     // Parses the UTF-8 document (text followed by a zero byte, length without
-    // it) and fills the store. 1 when the document parsed and every section
-    // was read, else 0; a failed load may leave entries read before the
-    // failure.
+    // it) and fills the store. kLoaded when the document parsed and every
+    // section was read, else kNotLoaded; a failed load may leave entries read
+    // before the failure.
     int LoadFromText(const char* text, size_t length);
 
     // What made the last LoadFromText fail, for diagnostics; empty after a
