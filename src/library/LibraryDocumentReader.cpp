@@ -189,11 +189,17 @@ int ProcessLibData::LoadFromText(const char* text, size_t length)
         MaxProcessItemId = std::max(MaxProcessItemId, ReadIntegerAttribute(*declared, "id"));
 
     // Processes is the last section read and holds nearly all of the
-    // document: each group is freed once its items are in the store, so the
-    // store grows into the memory the parsed groups give back.
+    // document: each group is freed once its items are in the store. Where
+    // no arena could take the document, the store so grows into the heap
+    // memory the parsed groups give back.
     TiXmlElement* group = OpenTable(document, "Processes");
     if (group == nullptr) return kNotLoaded;
     TiXmlNode* processes = group->Parent();
+    // Counted first, so that the items' array is allocated once.
+    size_t count = 0;
+    for (TiXmlElement* g = group; g != nullptr; g = g->NextSiblingElement())
+        for (const TiXmlElement* item = FirstEntry(*g); item != nullptr; item = item->NextSiblingElement()) ++count;
+    ItemsByName.Reserve(count);
     while (group != nullptr) {
         const std::wstring_view name = texts_.Add(ToLowerCopy(ReadTextAttribute(*group, "Name")));
         for (const TiXmlElement* item = FirstEntry(*group); item != nullptr; item = item->NextSiblingElement()) {

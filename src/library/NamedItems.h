@@ -30,6 +30,7 @@ public:
 
     // A load appends its items in document order and orders them once at
     // the end: until Order() the bounds above do not hold.
+    void Reserve(size_t count) { items_.reserve(count); }
     void Append(const ProcessItem& item) { items_.emplace_back(item.Name, item); }
     void Order();
 

@@ -17,7 +17,7 @@ char* volatile g_end = nullptr;
 char* g_next = nullptr;       // owner only
 char* g_committed = nullptr;  // owner only
 
-const size_t kCommitStep = 1 << 20;
+const size_t kCommitStep = 4 << 20;
 const size_t kAlignment = 2 * sizeof(void*);
 
 // The parsed form takes about six times the text on x86 and eight on x64
@@ -117,9 +117,9 @@ ParseArena::~ParseArena()
     InterlockedExchange(&g_owner, 0);
 }
 
-size_t ParseArena::Committed() const
+size_t ParseArena::Used() const
 {
-    return owner_ ? size_t(g_committed - g_base) : 0;
+    return owner_ ? size_t(g_next - g_base) : 0;
 }
 
 ParseArena::Serving::Serving(ParseArena& arena) : arena_(arena)

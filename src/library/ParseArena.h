@@ -33,8 +33,8 @@ public:
         ParseArena& arena_;
     };
 
-    // The memory the arena has committed, for measurements.
-    size_t Committed() const;
+    // The bytes the arena has handed out.
+    size_t Used() const;
 
 private:
     bool owner_ = false;

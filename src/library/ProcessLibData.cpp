@@ -42,21 +42,31 @@ std::wstring ProcessLibData::GetPathByIndex(int id) const { return std::wstring(
 std::wstring ProcessLibData::GetCompanyNameByIndex(int id) const { return std::wstring(CompanyNameText(id)); }
 std::wstring ProcessLibData::GetSignNameByIndex(int id) const { return std::wstring(SignNameText(id)); }
 
-int ProcessLibData::AddPath(int id, const std::wstring& text)
+// A table's ids mostly come in ascending order, and then the end is the
+// place for the next one, found without a search. The first entry of an id
+// stays.
+static int AddText(std::map<int, std::wstring>& table, int id, std::wstring&& text)
+{
+    const size_t before = table.size();
+    table.emplace_hint(table.end(), id, std::move(text));
+    return table.size() > before ? ProcessLibData::kAdded : ProcessLibData::kNotAdded;
+}
+
+int ProcessLibData::AddPath(int id, std::wstring text)
 {
     if (text.empty()) return kNotAdded;
     DropIndexes();
-    return Paths.emplace(id, text).second ? kAdded : kNotAdded;
+    return AddText(Paths, id, std::move(text));
 }
 
-int ProcessLibData::AddCompanyName(int id, const std::wstring& text)
+int ProcessLibData::AddCompanyName(int id, std::wstring text)
 {
-    return CompanyNames.emplace(id, text).second ? kAdded : kNotAdded;
+    return AddText(CompanyNames, id, std::move(text));
 }
 
-int ProcessLibData::AddSignName(int id, const std::wstring& text)
+int ProcessLibData::AddSignName(int id, std::wstring text)
 {
-    return SignNames.emplace(id, text).second ? kAdded : kNotAdded;
+    return AddText(SignNames, id, std::move(text));
 }
 
 ProcessItem ProcessLibData::Pooled(const ProcessItem& item)

@@ -51,9 +51,9 @@ public:
     std::wstring GetCompanyNameByIndex(int id) const;
     std::wstring GetSignNameByIndex(int id) const;
 
-    int AddPath(int id, const std::wstring& text);
-    int AddCompanyName(int id, const std::wstring& text);
-    int AddSignName(int id, const std::wstring& text);
+    int AddPath(int id, std::wstring text);
+    int AddCompanyName(int id, std::wstring text);
+    int AddSignName(int id, std::wstring text);
     int AddItem(const ProcessItem& item);
     int AddItem(ProcessItem&& item);
 
