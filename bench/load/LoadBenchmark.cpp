@@ -77,7 +77,7 @@ std::vector<std::wstring> SettledPaths(const std::string& document, size_t wante
 {
     std::vector<std::wstring> paths;
     ProcessLibData store;
-    if (!store.LoadFromText(document.c_str(), document.size())) return paths;
+    if (store.LoadFromText(document.c_str(), document.size()) != ProcessLibData::kLoaded) return paths;
     const FileFactReaders none = {[](const wchar_t*) { return std::wstring(); },
                                   [](const wchar_t*) { return std::wstring(); }, nullptr};
     for (const auto& entry : store.ItemsByName) {

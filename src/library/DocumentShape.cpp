@@ -12,21 +12,32 @@
 
 namespace {
 
-bool IsSpace(unsigned char c)
-{
-    return std::isspace(c) || c == '\n' || c == '\r';
-}
+// The parser's character classes, from the C library's tests under the
+// locale of the moment, looked up per byte from a table that is filled once
+// per scan: a call per byte of a large library would cost more than the
+// rest of the scan.
+class CharacterClasses {
+public:
+    CharacterClasses()
+    {
+        for (int c = 0; c < 256; ++c) {
+            unsigned char bits = 0;
+            if (std::isspace(c) || c == '\n' || c == '\r') bits |= kSpace;
+            // Bytes from 127 up count as letters, as the parser counts them.
+            if (c < 127 ? std::isalpha(c) != 0 : true) bits |= kAlpha;
+            if ((c < 127 ? std::isalnum(c) != 0 : true) || c == '_' || c == '-' || c == '.' || c == ':')
+                bits |= kNameChar;
+            bits_[c] = bits;
+        }
+    }
+    bool IsSpace(unsigned char c) const { return (bits_[c] & kSpace) != 0; }
+    bool IsAlpha(unsigned char c) const { return (bits_[c] & kAlpha) != 0; }
+    bool IsNameChar(unsigned char c) const { return (bits_[c] & kNameChar) != 0; }
 
-// Bytes from 127 up count as letters, as the parser counts them.
-bool IsAlpha(unsigned char c)
-{
-    return c < 127 ? std::isalpha(c) != 0 : true;
-}
-
-bool IsNameChar(unsigned char c)
-{
-    return (c < 127 ? std::isalnum(c) != 0 : true) || c == '_' || c == '-' || c == '.' || c == ':';
-}
+private:
+    enum : unsigned char { kSpace = 1, kAlpha = 2, kNameChar = 4 };
+    unsigned char bits_[256];
+};
 
 // The length that the parser gives a character from its first byte.
 size_t Utf8Length(unsigned char lead)
@@ -138,8 +149,15 @@ private:
         if (p_ == end_) return false;
         if (*p_ == '\'' || *p_ == '"') {
             const unsigned char quote = *p_++;
-            while (p_ != end_ && *p_ != quote)
+            while (p_ != end_ && *p_ != quote) {
+                // Plain single-byte characters, nearly all of a value, step
+                // without the general test.
+                const unsigned char* q = p_;
+                while (q != end_ && *q != quote && *q < 0xC2 && *q != '&') ++q;
+                p_ = q;
+                if (p_ == end_ || *p_ == quote) break;
                 if (!Character()) return false;
+            }
             if (p_ == end_) return false;
             ++p_;
             return p_ != end_;
@@ -242,7 +260,9 @@ private:
 
     void SkipName()
     {
-        while (p_ != end_ && IsNameChar(*p_)) ++p_;
+        const unsigned char* q = p_;
+        while (q != end_ && IsNameChar(*q)) ++q;
+        p_ = q;
     }
 
     // White space, and the UTF-8 byte order mark and two noncharacters,
@@ -285,6 +305,11 @@ private:
         return false;
     }
 
+    bool IsSpace(unsigned char c) const { return classes_.IsSpace(c); }
+    bool IsAlpha(unsigned char c) const { return classes_.IsAlpha(c); }
+    bool IsNameChar(unsigned char c) const { return classes_.IsNameChar(c); }
+
+    const CharacterClasses classes_;
     const unsigned char* p_;
     const unsigned char* const end_;
     unsigned depth_ = 0;

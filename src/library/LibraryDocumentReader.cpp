@@ -16,11 +16,13 @@
 #include "library/DocumentShape.h"
 #include "library/ElementAttributes.h"
 #include "library/LineEnds.h"
+#include "library/ParseArena.h"
 
 #include <tinyxml.h>
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -81,7 +83,9 @@ const FieldName kItemFields[kFieldCount] = {
 };
 #undef ITEM_FIELD
 
-ProcessItem ReadItem(const TiXmlElement& element, const std::wstring& name)
+// The item's texts go straight into the store's pool; name is the group's
+// pooled name, shared by its items.
+ProcessItem ReadItem(const TiXmlElement& element, std::wstring_view name, TextPool& texts)
 {
     // Comparing lengths first keeps the case-insensitive name test off the
     // hot path: a large library has millions of item attributes.
@@ -99,15 +103,15 @@ ProcessItem ReadItem(const TiXmlElement& element, const std::wstring& name)
     ProcessItem item;
     item.Name = name;
     item.Id = ParseIntegerText(values[kId]);
-    item.DisplayName = Utf8ToWideOrEmpty(values[kDisplayName]);
-    item.Description = Utf8ToWideOrEmpty(values[kDescription]);
+    item.DisplayName = texts.AddUtf8(values[kDisplayName]);
+    item.Description = texts.AddUtf8(values[kDescription]);
     item.PathIndex = ParseIntegerText(values[kPathIndex]);
     item.PathLevel = ParseIntegerText(values[kPathLevel]);
     item.CompanyNameIndex = ParseIntegerText(values[kCompanyNameIndex]);
     item.SignNameIndex = ParseIntegerText(values[kSignNameIndex]);
     item.ProcessType = ParseIntegerText(values[kProcessType]);
     item.CanClose = ParseIntegerText(values[kCanClose]);
-    item.SoftId = Utf8ToWideOrEmpty(values[kSoftId]);
+    item.SoftId = texts.AddUtf8(values[kSoftId]);
     return item;
 }
 
@@ -131,7 +135,8 @@ int ProcessLibData::LoadFromText(const char* text, size_t length)
     loadFailure_.clear();
 
     // The store keeps its own copies of everything it reads, so the parsed
-    // document lives only for this call.
+    // document lives only for this call, in an arena that outlives it.
+    std::unique_ptr<ParseArena> arena;
     TiXmlDocument document;
     {
         const NormalisedText normalised(text, length);
@@ -140,19 +145,21 @@ int ProcessLibData::LoadFromText(const char* text, size_t length)
         const DocumentShape shape = MeasureDocumentShape(normalised.c_str(), normalised.size());
         if (shape != DocumentShape::Acceptable) {
             loadFailure_ = DescribeDocumentShape(shape);
-            return 0;
+            return kNotLoaded;
         }
+        arena.reset(new ParseArena(normalised.size()));
+        const ParseArena::Serving serving(*arena);
         document.Parse(normalised.c_str(), nullptr, TIXML_ENCODING_UTF8);
     }
     if (document.Error()) {
         loadFailure_ = L"XML error at line " + std::to_wstring(document.ErrorRow()) + L", column " +
                        std::to_wstring(document.ErrorCol()) + L": " +
                        Utf8ToWideOrEmpty(document.ErrorDesc());
-        return 0;
+        return kNotLoaded;
     }
 
     const TiXmlElement* entry = OpenTable(document, "Paths");
-    if (entry == nullptr) return 0;
+    if (entry == nullptr) return kNotLoaded;
     for (; entry != nullptr; entry = entry->NextSiblingElement()) {
         const int id = ReadIntegerAttribute(*entry, "id");
         AddPath(id, ReadTextAttribute(*entry, "value"));
@@ -160,7 +167,7 @@ int ProcessLibData::LoadFromText(const char* text, size_t length)
     }
 
     entry = OpenTable(document, "CompanyNames");
-    if (entry == nullptr) return 0;
+    if (entry == nullptr) return kNotLoaded;
     for (; entry != nullptr; entry = entry->NextSiblingElement()) {
         const int id = ReadIntegerAttribute(*entry, "id");
         AddCompanyName(id, ReadTextAttribute(*entry, "Value"));
@@ -168,12 +175,12 @@ int ProcessLibData::LoadFromText(const char* text, size_t length)
     }
 
     entry = OpenTable(document, "SignNames");
-    if (entry == nullptr) return 0;
+    if (entry == nullptr) return kNotLoaded;
     for (; entry != nullptr; entry = entry->NextSiblingElement()) {
         const int id = ReadIntegerAttribute(*entry, "id");
-        if (AddSignName(id, ReadTextAttribute(*entry, "Value")) == 0) {
+        if (AddSignName(id, ReadTextAttribute(*entry, "Value")) == kNotAdded) {
             loadFailure_ = L"SignNames: id " + std::to_wstring(id) + L" appears twice";
-            return 0;
+            return kNotLoaded;
         }
         MaxSignNameId = std::max(MaxSignNameId, id);
     }
@@ -182,22 +189,29 @@ int ProcessLibData::LoadFromText(const char* text, size_t length)
         MaxProcessItemId = std::max(MaxProcessItemId, ReadIntegerAttribute(*declared, "id"));
 
     // Processes is the last section read and holds nearly all of the
-    // document: each group is freed once its items are in the store, so the
-    // store grows into the memory the parsed groups give back.
+    // document: each group is freed once its items are in the store. Where
+    // no arena could take the document, the store so grows into the heap
+    // memory the parsed groups give back.
     TiXmlElement* group = OpenTable(document, "Processes");
-    if (group == nullptr) return 0;
+    if (group == nullptr) return kNotLoaded;
     TiXmlNode* processes = group->Parent();
+    // Counted first, so that the items' array is allocated once.
+    size_t count = 0;
+    for (TiXmlElement* g = group; g != nullptr; g = g->NextSiblingElement())
+        for (const TiXmlElement* item = FirstEntry(*g); item != nullptr; item = item->NextSiblingElement()) ++count;
+    ItemsByName.Reserve(count);
     while (group != nullptr) {
-        const std::wstring name = ToLowerCopy(ReadTextAttribute(*group, "Name"));
+        const std::wstring_view name = texts_.Add(ToLowerCopy(ReadTextAttribute(*group, "Name")));
         for (const TiXmlElement* item = FirstEntry(*group); item != nullptr; item = item->NextSiblingElement()) {
-            ProcessItem read = ReadItem(*item, name);
+            const ProcessItem read = ReadItem(*item, name, texts_);
             MaxProcessItemId = std::max(MaxProcessItemId, read.Id);
-            AddItem(std::move(read));
+            ItemsByName.Append(read);
         }
         TiXmlElement* next = group->NextSiblingElement();
         processes->RemoveChild(group);
         group = next;
     }
+    ItemsByName.Order();
     BuildIndexes();
-    return 1;
+    return kLoaded;
 }

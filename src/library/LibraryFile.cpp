@@ -41,20 +41,20 @@ int ReadPayload(HANDLE file, VqDatLibContent& content)
     const LibraryFileHeader& header = content.Header;
     // The header tests bound DataLength by the file size, which GetFileSize
     // reports in 32 bits; DataLength + 1 must not wrap to a tiny buffer.
-    if (header.DataLength == 0xFFFFFFFFu) return 0;
+    if (header.DataLength == 0xFFFFFFFFu) return kLibraryFileRefused;
     std::unique_ptr<char[]> buffer(new (std::nothrow) char[size_t(header.DataLength) + 1]);
-    if (!buffer) return 0;
+    if (!buffer) return kLibraryFileRefused;
 
     // With a high part of 0 the offset counts as unsigned, up to 4 GiB.
     LONG high = 0;
     SetLastError(NO_ERROR);
     if (SetFilePointer(file, LONG(header.DataOffset), &high, FILE_BEGIN) == INVALID_SET_FILE_POINTER &&
         GetLastError() != NO_ERROR)
-        return 0;
+        return kLibraryFileRefused;
     DWORD read = 0;
     if (!ReadFile(file, buffer.get(), header.DataLength, &read, nullptr) || read != header.DataLength)
-        return 0;
-    if (header.ScrambleMethod != kScrambleXor) return 0;
+        return kLibraryFileRefused;
+    if (header.ScrambleMethod != kScrambleXor) return kLibraryFileRefused;
 
     const char key = char(header.ScrambleKey);
     char* text = buffer.get();
@@ -63,7 +63,7 @@ int ReadPayload(HANDLE file, VqDatLibContent& content)
 
     content.Text = std::move(buffer);
     content.TextLength = header.DataLength;
-    return 1;
+    return kLibraryFileAccepted;
 }
 
 } // namespace
@@ -91,7 +91,7 @@ HeaderVerdict InspectLibraryFileHeader(const std::wstring& path, LibraryFileHead
 
 int CheckLibraryFileHeader(const std::wstring& path, LibraryFileHeader& header)
 {
-    return InspectLibraryFileHeader(path, header) == HeaderVerdict::Valid ? 1 : 0;
+    return InspectLibraryFileHeader(path, header) == HeaderVerdict::Valid ? kLibraryFileAccepted : kLibraryFileRefused;
 }
 
 int ReadLibraryFile(const std::wstring& path, VqDatLibContent& content)
@@ -99,7 +99,7 @@ int ReadLibraryFile(const std::wstring& path, VqDatLibContent& content)
     content.Text.reset();
     content.TextLength = 0;
     UniqueHandle file;
-    if (OpenAndCheck(path, content.Header, file) != HeaderVerdict::Valid) return 0;
+    if (OpenAndCheck(path, content.Header, file) != HeaderVerdict::Valid) return kLibraryFileRefused;
     return ReadPayload(file.Get(), content);
 }
 
@@ -108,7 +108,7 @@ int ReadOpenLibraryFile(void* file, VqDatLibContent& content)
     content.Text.reset();
     content.TextLength = 0;
     std::memset(&content.Header, 0, sizeof content.Header);
-    if (SetFilePointer(file, 0, nullptr, FILE_BEGIN) != 0) return 0;
-    if (CheckHeader(file, content.Header) != HeaderVerdict::Valid) return 0;
+    if (SetFilePointer(file, 0, nullptr, FILE_BEGIN) != 0) return kLibraryFileRefused;
+    if (CheckHeader(file, content.Header) != HeaderVerdict::Valid) return kLibraryFileRefused;
     return ReadPayload(file, content);
 }

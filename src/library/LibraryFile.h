@@ -23,11 +23,15 @@ const wchar_t* DescribeHeaderVerdict(HeaderVerdict verdict);
 // sharing only). The header receives the bytes read whatever the verdict.
 HeaderVerdict InspectLibraryFileHeader(const std::wstring& path, LibraryFileHeader& header);
 
-// 1 when the header is valid, else 0.
+// The results of the three functions below.
+const int kLibraryFileAccepted = 1;
+const int kLibraryFileRefused = 0;
+
+// kLibraryFileAccepted when the header is valid, else kLibraryFileRefused.
 int CheckLibraryFileHeader(const std::wstring& path, LibraryFileHeader& header);
 
 // Validates the header, reads the payload and descrambles it into content.
-// 1 on success; on 0 the content holds no text.
+// kLibraryFileAccepted on success; when refused, the content holds no text.
 int ReadLibraryFile(const std::wstring& path, VqDatLibContent& content);
 
 // The same from a file the caller holds open (a HANDLE) with read access,

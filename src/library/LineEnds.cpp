@@ -10,19 +10,17 @@ size_t NormaliseLineEnds(char* text, size_t length)
         text[end] = '\0';
         return end;
     }
-    // Runs between CRs move down by the number of CR LF pairs seen so far.
-    size_t from = size_t(static_cast<const char*>(cr) - text);
-    size_t to = from;
-    while (from < end) {
-        // text[from] is a CR.
-        text[to++] = '\n';
-        ++from;
-        if (from < end && text[from] == '\n') ++from;
-        const void* next = std::memchr(text + from, '\r', end - from);
-        const size_t at = next ? size_t(static_cast<const char*>(next) - text) : end;
-        std::memmove(text + to, text + from, at - from);
-        to += at - from;
-        from = at;
+    // One pass from the first CR on, byte by byte: a library has a line end
+    // every few dozen bytes, too often for a call per line to pay.
+    size_t to = size_t(static_cast<const char*>(cr) - text);
+    for (size_t from = to; from < end; ++from) {
+        const char c = text[from];
+        if (c == '\r') {
+            text[to++] = '\n';
+            if (from + 1 < end && text[from + 1] == '\n') ++from;
+        } else {
+            text[to++] = c;
+        }
     }
     text[to] = '\0';
     return to;

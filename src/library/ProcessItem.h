@@ -1,18 +1,20 @@
 #pragma once
-#include <string>
+#include "library/ItemText.h"
 
 // One process entry of a library. The defaults are those of an item that no
-// document filled; the reader overwrites every field it creates.
+// document filled; the reader overwrites every field it creates. The texts
+// view the store's pool: an item copied out of a store is valid while that
+// store lives.
 struct ProcessItem {
     int Id = -1;
-    std::wstring Name;  // lower-cased executable file name, the index key
-    std::wstring DisplayName;
-    std::wstring Description;
+    ItemText Name;  // lower-cased executable file name, the index key
+    ItemText DisplayName;
+    ItemText Description;
     int PathIndex = -1;
     int PathLevel = 0;  // carried, never interpreted
     int CompanyNameIndex = -1;
     int SignNameIndex = -1;
     int ProcessType = 0;
     int CanClose = 1;
-    std::wstring SoftId;
+    ItemText SoftId;
 };

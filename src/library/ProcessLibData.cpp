@@ -5,11 +5,7 @@ ProcessLibData::~ProcessLibData() = default;
 
 void ProcessLibData::BuildIndexes()
 {
-    for (auto it = ItemsByName.cbegin(); it != ItemsByName.cend();) {
-        const ItemRange range = ItemsByName.equal_range(it->first);
-        rangesByName_.emplace(std::wstring_view(it->first), range);
-        it = range.second;
-    }
+    rangesByName_.Build(ItemsByName);
     sharedNames_.Build(ItemsByName, Paths);
     indexesBuilt_ = true;
 }
@@ -17,7 +13,7 @@ void ProcessLibData::BuildIndexes()
 void ProcessLibData::DropIndexes()
 {
     if (!indexesBuilt_) return;
-    rangesByName_.clear();
+    rangesByName_.Clear();
     sharedNames_.Clear();
     indexesBuilt_ = false;
 }
@@ -29,6 +25,7 @@ void ProcessLibData::Clear()
     CompanyNames.clear();
     SignNames.clear();
     ItemsByName.clear();
+    texts_.Clear();
 }
 
 static std::wstring_view Lookup(const std::map<int, std::wstring>& table, int id)
@@ -45,38 +42,51 @@ std::wstring ProcessLibData::GetPathByIndex(int id) const { return std::wstring(
 std::wstring ProcessLibData::GetCompanyNameByIndex(int id) const { return std::wstring(CompanyNameText(id)); }
 std::wstring ProcessLibData::GetSignNameByIndex(int id) const { return std::wstring(SignNameText(id)); }
 
-int ProcessLibData::AddPath(int id, const std::wstring& text)
+// A table's ids mostly come in ascending order, and then the end is the
+// place for the next one, found without a search. The first entry of an id
+// stays.
+static int AddText(std::map<int, std::wstring>& table, int id, std::wstring&& text)
 {
-    if (text.empty()) return 0;
+    const size_t before = table.size();
+    table.emplace_hint(table.end(), id, std::move(text));
+    return table.size() > before ? ProcessLibData::kAdded : ProcessLibData::kNotAdded;
+}
+
+int ProcessLibData::AddPath(int id, std::wstring text)
+{
+    if (text.empty()) return kNotAdded;
     DropIndexes();
-    return Paths.emplace(id, text).second ? 1 : 0;
+    return AddText(Paths, id, std::move(text));
 }
 
-int ProcessLibData::AddCompanyName(int id, const std::wstring& text)
+int ProcessLibData::AddCompanyName(int id, std::wstring text)
 {
-    return CompanyNames.emplace(id, text).second ? 1 : 0;
+    return AddText(CompanyNames, id, std::move(text));
 }
 
-int ProcessLibData::AddSignName(int id, const std::wstring& text)
+int ProcessLibData::AddSignName(int id, std::wstring text)
 {
-    return SignNames.emplace(id, text).second ? 1 : 0;
+    return AddText(SignNames, id, std::move(text));
+}
+
+ProcessItem ProcessLibData::Pooled(const ProcessItem& item)
+{
+    ProcessItem copy = item;
+    copy.Name = texts_.Add(item.Name);
+    copy.DisplayName = texts_.Add(item.DisplayName);
+    copy.Description = texts_.Add(item.Description);
+    copy.SoftId = texts_.Add(item.SoftId);
+    return copy;
 }
 
 int ProcessLibData::AddItem(const ProcessItem& item)
 {
-    return AddItem(ProcessItem(item));
+    DropIndexes();
+    ItemsByName.Insert(Pooled(item));
+    return kAdded;
 }
 
 int ProcessLibData::AddItem(ProcessItem&& item)
 {
-    // A multimap files an equal key after the ones present: document order.
-    // Items of one group arrive one after another, so the position right
-    // after the previous item is usually the place, found without a search.
-    DropIndexes();
-    std::wstring key = item.Name;
-    if (!ItemsByName.empty() && lastAdded_->first == key)
-        lastAdded_ = ItemsByName.emplace_hint(std::next(lastAdded_), std::move(key), std::move(item));
-    else
-        lastAdded_ = ItemsByName.emplace(std::move(key), std::move(item));
-    return 1;
+    return AddItem(static_cast<const ProcessItem&>(item));
 }

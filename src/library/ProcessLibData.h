@@ -1,13 +1,14 @@
 #pragma once
+#include "library/NameRanges.h"
+#include "library/NamedItems.h"
 #include "library/ProcessItem.h"
 #include "library/SharedNameIndex.h"
+#include "library/TextPool.h"
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 class TiXmlDocument;
 class TiXmlElement;
@@ -16,9 +17,7 @@ class TiXmlElement;
 // LoadFromText, read-only afterwards, so concurrent readers need no lock.
 class ProcessLibData {
 public:
-    // Transparent ordering: a file name is looked up as a view, without
-    // building a string for it.
-    using ItemIndex = std::multimap<std::wstring, ProcessItem, std::less<>>;
+    using ItemIndex = NamedItems;
     using ItemRange = std::pair<ItemIndex::const_iterator, ItemIndex::const_iterator>;
 
     ProcessLibData();
@@ -26,10 +25,18 @@ public:
     ProcessLibData(const ProcessLibData&) = delete;
     ProcessLibData& operator=(const ProcessLibData&) = delete;
 
+    // LoadFromText's results, which the query object's Init hands on.
+    static const int kLoaded = 1;
+    static const int kNotLoaded = 0;
+    // The Add functions' results: the entry was stored, or its id (or, for
+    // a path, its empty text) kept it out.
+    static const int kAdded = 1;
+    static const int kNotAdded = 0;
+
     // Parses the UTF-8 document (text followed by a zero byte, length without
-    // it) and fills the store. 1 when the document parsed and every section
-    // was read, else 0; a failed load may leave entries read before the
-    // failure.
+    // it) and fills the store. kLoaded when the document parsed and every
+    // section was read, else kNotLoaded; a failed load may leave entries read
+    // before the failure.
     int LoadFromText(const char* text, size_t length);
 
     // What made the last LoadFromText fail, for diagnostics; empty after a
@@ -44,24 +51,18 @@ public:
     std::wstring GetCompanyNameByIndex(int id) const;
     std::wstring GetSignNameByIndex(int id) const;
 
-    int AddPath(int id, const std::wstring& text);
-    int AddCompanyName(int id, const std::wstring& text);
-    int AddSignName(int id, const std::wstring& text);
+    int AddPath(int id, std::wstring text);
+    int AddCompanyName(int id, std::wstring text);
+    int AddSignName(int id, std::wstring text);
     int AddItem(const ProcessItem& item);
     int AddItem(ProcessItem&& item);
 
     // The items filed under a lower-cased executable file name, in document
-    // order. After a successful LoadFromText a hash table answers, without
-    // walking the tree; before, or after a later change, the tree's two
-    // bounds do (not equal_range: the library's transparent one walks every
-    // equal key, and a shared name has hundreds).
+    // order. After a successful LoadFromText a hash table answers; before,
+    // or after a later change, a binary search does.
     ItemRange ItemsNamed(std::wstring_view lowerName) const
     {
-        if (indexesBuilt_) {
-            const auto found = rangesByName_.find(lowerName);
-            return found != rangesByName_.end() ? found->second : ItemRange(ItemsByName.end(), ItemsByName.end());
-        }
-        return {ItemsByName.lower_bound(lowerName), ItemsByName.upper_bound(lowerName)};
+        return indexesBuilt_ ? rangesByName_.Find(lowerName) : ItemsByName.equal_range(lowerName);
     }
 
     // The items of a name shared by many, filed by directory; null when the
@@ -74,7 +75,7 @@ public:
     std::map<int, std::wstring> Paths;
     std::map<int, std::wstring> CompanyNames;
     std::map<int, std::wstring> SignNames;
-    ItemIndex ItemsByName;
+    ItemIndex ItemsByName;  // its texts live in the store's pool
     int MaxPathId = 0;
     int MaxCompanyNameId = 0;
     int MaxSignNameId = 0;
@@ -91,8 +92,11 @@ private:
     void BuildIndexes();
     void DropIndexes();
 
-    ItemIndex::iterator lastAdded_;
-    std::unordered_map<std::wstring_view, ItemRange> rangesByName_;  // keys view ItemsByName's keys
+    // Pooled copies of the items' texts; the item views point here.
+    ProcessItem Pooled(const ProcessItem& item);
+
+    TextPool texts_;
+    NameRanges rangesByName_;
     SharedNameIndex sharedNames_;
     bool indexesBuilt_ = false;
     std::wstring loadFailure_;

@@ -35,22 +35,24 @@ public:
         std::unordered_map<std::wstring_view, Entries> byText;
     };
 
-    // Files every name of items (a multimap from name to item, its equal
-    // keys in document order) that has kMinItems items or more.
+    // Files every name of items (pairs of name and item ordered by name,
+    // the items of a name in document order) that has kMinItems items or
+    // more.
     template <typename ItemIndex>
     void Build(const ItemIndex& items, const std::map<int, std::wstring>& paths)
     {
         Clear();
         for (auto it = items.begin(); it != items.end();) {
-            const auto range = items.equal_range(it->first);
-            size_t count = 0;
-            for (auto i = range.first; i != range.second && count < kMinItems; ++i) ++count;
-            if (count == kMinItems) {
-                Name& name = names_[std::wstring_view(range.first->first)];
+            // One linear walk: the next name starts where this one's items end.
+            const std::wstring_view key = it->first;
+            auto last = it;
+            while (last != items.end() && std::wstring_view(last->first) == key) ++last;
+            if (size_t(last - it) >= kMinItems) {
+                Name& name = names_[key];
                 uint32_t position = 0;
-                for (auto i = range.first; i != range.second; ++i) File(name, position++, i->second, paths);
+                for (auto i = it; i != last; ++i) File(name, position++, i->second, paths);
             }
-            it = range.second;
+            it = last;
         }
     }
 
@@ -62,7 +64,7 @@ public:
 private:
     void File(Name& name, uint32_t position, const ProcessItem& item, const std::map<int, std::wstring>& paths);
 
-    // Keys are views: names into the store's item index, texts into texts_,
+    // Keys are views: names into the store's text pool, texts into texts_,
     // whose elements never move.
     std::unordered_map<std::wstring_view, Name> names_;
     std::deque<std::wstring> texts_;

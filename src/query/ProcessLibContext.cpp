@@ -14,13 +14,14 @@ int ProcessLibContext::Load(const wchar_t* path)
 
     // The existence test resolves a relative path against the host
     // executable's directory; the opens below use the path as given.
-    if (!PathExists(LibraryPath)) return 0;
+    if (!PathExists(LibraryPath)) return ProcessLibData::kNotLoaded;
 
     LibraryFileHeader header;
-    if (CheckLibraryFileHeader(LibraryPath, header) && header.CompatLevel > kMaxCompatLevel) return 0;
+    if (CheckLibraryFileHeader(LibraryPath, header) == kLibraryFileAccepted && header.CompatLevel > kMaxCompatLevel)
+        return ProcessLibData::kNotLoaded;
 
     VqDatLibContent content;
-    if (!ReadLibraryFile(LibraryPath, content)) return 0;
+    if (ReadLibraryFile(LibraryPath, content) != kLibraryFileAccepted) return ProcessLibData::kNotLoaded;
     // Normalised here, in the buffer that is already ours, the reader parses
     // the text without a copy of its own.
     content.TextLength = uint32_t(NormaliseLineEnds(content.Text.get(), content.TextLength));

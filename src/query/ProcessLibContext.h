@@ -14,7 +14,7 @@ public:
     ProcessLibContext& operator=(const ProcessLibContext&) = delete;
 
     // Loads the library at path, or at the installation's default location
-    // when path is null. Nonzero on success.
+    // when path is null. ProcessLibData::kLoaded on success, else kNotLoaded.
     int Load(const wchar_t* path);
 
     // Fills record from the library item that matches exePath; 1 on a match,

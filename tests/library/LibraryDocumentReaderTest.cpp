@@ -151,6 +151,52 @@ TEST(LibraryDocumentReader, GroupsFileUnderAsciiLowerCaseNamesInDocumentOrder)
     EXPECT_EQ(1u, ItemsNamed(store, L"\x00C4pp.exe").size());
 }
 
+// Found through the table built after the load, as through the ordered
+// items before it: present names, absent ones between and around them, and
+// the empty name of a group that has none.
+TEST(LibraryDocumentReader, FindsEveryNameAfterTheLoad)
+{
+    std::string groups = "<Processes><g><i id='1'/></g>";
+    for (int n = 2; n < 400; n += 2)
+        groups += "<g Name='a" + std::to_string(n) + ".exe'><i id='" + std::to_string(n) + "'/><i id='" +
+                  std::to_string(n + 1) + "'/></g>";
+    groups += "</Processes>";
+    ProcessLibData store;
+    ASSERT_EQ(1, Load(store, Doc(kPaths, kCompanies, kSigners, groups)));
+    for (int n = 2; n < 400; n += 2) {
+        const std::vector<ProcessItem> items = ItemsNamed(store, L"a" + std::to_wstring(n) + L".exe");
+        ASSERT_EQ(2u, items.size()) << n;
+        EXPECT_EQ(n, items[0].Id);
+        EXPECT_EQ(n + 1, items[1].Id);
+        EXPECT_TRUE(ItemsNamed(store, L"a" + std::to_wstring(n + 1) + L".exe").empty()) << n;
+    }
+    ASSERT_EQ(1u, ItemsNamed(store, L"").size());
+    EXPECT_EQ(1, ItemsNamed(store, L"")[0].Id);
+    EXPECT_TRUE(ItemsNamed(store, L"a").empty());
+    EXPECT_TRUE(ItemsNamed(store, L"zzz.exe").empty());
+    EXPECT_TRUE(ItemsNamed(store, L"a2.ex").empty());
+}
+
+// Tiny elements take many times their text once parsed, more than the
+// memory set aside for the parse: the rest comes from the heap, and the
+// load neither loses items nor frees what it must not.
+TEST(LibraryDocumentReader, LoadsADocumentThatOutgrowsItsParseMemory)
+{
+    std::string groups = "<Processes><g Name='many.exe'>";
+    for (int n = 0; n < 60000; ++n) groups += "<i/>";
+    groups += "<i id='77'/></g><g Name='last.exe'><i id='78'/></g></Processes>";
+    for (int load = 0; load < 2; ++load) {
+        ProcessLibData store;
+        ASSERT_EQ(1, Load(store, Doc(kPaths, kCompanies, kSigners, groups)));
+        const std::vector<ProcessItem> items = ItemsNamed(store, L"many.exe");
+        ASSERT_EQ(60001u, items.size());
+        EXPECT_EQ(0, items[0].Id);
+        EXPECT_EQ(77, items.back().Id);
+        ASSERT_EQ(1u, ItemsNamed(store, L"last.exe").size());
+        EXPECT_EQ(78, store.MaxProcessItemId);
+    }
+}
+
 TEST(LibraryDocumentReader, Maxima)
 {
     struct Case {

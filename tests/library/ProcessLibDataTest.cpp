@@ -55,6 +55,45 @@ TEST(ProcessLibData, ItemsWithOneNameKeepInsertionOrder)
     EXPECT_EQ(0, std::distance(store.ItemsNamed(L"SETUP.EXE").first, store.ItemsNamed(L"SETUP.EXE").second));
 }
 
+// The store keeps its own copies of an added item's texts: the caller's
+// strings may go at once, and the copies stay put however many follow.
+TEST(ProcessLibData, AddedItemsKeepCopiesOfTheirTexts)
+{
+    ProcessLibData store;
+    const std::wstring large(300000, L'L');
+    for (int id = 1; id <= 3000; ++id) {
+        const std::wstring number = std::to_wstring(id);
+        ProcessItem item;
+        item.Id = id;
+        const std::wstring name = L"app" + std::to_wstring(id % 7) + L".exe";
+        const std::wstring display = L"Display " + number;
+        const std::wstring description = id == 1500 ? large : L"Description of item " + number;
+        const std::wstring softId = L"sw-" + number;
+        item.Name = std::wstring_view(name);
+        item.DisplayName = std::wstring_view(display);
+        item.Description = std::wstring_view(description);
+        item.SoftId = std::wstring_view(softId);
+        ASSERT_EQ(1, store.AddItem(item));
+    }
+    size_t seen = 0;
+    for (int name = 0; name < 7; ++name) {
+        int previous = 0;
+        for (auto range = store.ItemsNamed(L"app" + std::to_wstring(name) + L".exe"); range.first != range.second;
+             ++range.first, ++seen) {
+            const ProcessItem& item = range.first->second;
+            const std::wstring number = std::to_wstring(item.Id);
+            EXPECT_LT(previous, item.Id);
+            previous = item.Id;
+            EXPECT_EQ(name, item.Id % 7);
+            EXPECT_EQ(L"Display " + number, std::wstring(item.DisplayName));
+            EXPECT_EQ(item.Id == 1500 ? large : L"Description of item " + number, std::wstring(item.Description));
+            EXPECT_EQ(L"sw-" + number, std::wstring(item.SoftId));
+        }
+    }
+    EXPECT_EQ(3000u, seen);
+    EXPECT_EQ(3000u, store.ItemsByName.size());
+}
+
 TEST(ProcessItem, DefaultsOfAnUnfilledItem)
 {
     const ProcessItem item;

@@ -1,0 +1,58 @@
+#pragma once
+#include "library/NamedItems.h"
+
+#include <cstdint>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// A hash table from each name of a NamedItems to the range of its items,
+// built once the items are in place: one array of slots, probed in order,
+// so that a lookup costs a hash and a comparison or two, and a library of
+// a hundred thousand names costs no node per name.
+class NameRanges {
+public:
+    using Range = std::pair<NamedItems::const_iterator, NamedItems::const_iterator>;
+
+    // The items must not change while the table is in use.
+    void Build(const NamedItems& items);
+    void Clear();
+
+    // The items of name, or an empty range at the items' end.
+    Range Find(std::wstring_view name) const
+    {
+        const NamedItems::const_iterator first = items_->begin();
+        for (size_t at = Hash(name) & mask_;; at = (at + 1) & mask_) {
+            const Slot& slot = slots_[at];
+            if (slot.count == 0) return Range(items_->end(), items_->end());
+            const std::wstring_view key = first[slot.begin].first;
+            if (Equal(key, name)) return Range(first + slot.begin, first + slot.begin + slot.count);
+        }
+    }
+
+private:
+    struct Slot {
+        uint32_t begin;
+        uint32_t count;  // 0: an empty slot
+    };
+
+    static bool Equal(std::wstring_view a, std::wstring_view b)
+    {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i] != b[i]) return false;
+        return true;
+    }
+
+    // FNV-1a over the code units.
+    static size_t Hash(std::wstring_view name)
+    {
+        uint32_t hash = 2166136261u;
+        for (wchar_t c : name) hash = (hash ^ uint32_t(c)) * 16777619u;
+        return hash;
+    }
+
+    const NamedItems* items_ = nullptr;
+    std::vector<Slot> slots_;
+    size_t mask_ = 0;
+};

@@ -1,0 +1,73 @@
+#include "library/NamedItems.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+// Code-unit order, as std::wstring_view compares, in a loop the compiler
+// keeps inline: the load sorts and searches names hundreds of thousands of
+// times.
+bool NameLess(std::wstring_view a, std::wstring_view b)
+{
+    const size_t length = a.size() < b.size() ? a.size() : b.size();
+    for (size_t i = 0; i < length; ++i)
+        if (a[i] != b[i]) return std::char_traits<wchar_t>::lt(a[i], b[i]);
+    return a.size() < b.size();
+}
+
+} // namespace
+
+NamedItems::const_iterator NamedItems::lower_bound(std::wstring_view name) const
+{
+    return std::lower_bound(items_.begin(), items_.end(), name,
+                            [](const value_type& item, std::wstring_view key) { return NameLess(item.first, key); });
+}
+
+NamedItems::const_iterator NamedItems::upper_bound(std::wstring_view name) const
+{
+    return std::upper_bound(items_.begin(), items_.end(), name,
+                            [](std::wstring_view key, const value_type& item) { return NameLess(key, item.first); });
+}
+
+std::pair<NamedItems::const_iterator, NamedItems::const_iterator> NamedItems::equal_range(std::wstring_view name) const
+{
+    return {lower_bound(name), upper_bound(name)};
+}
+
+void NamedItems::Insert(const ProcessItem& item)
+{
+    if (items_.empty() || !NameLess(item.Name, items_.back().first)) {
+        items_.emplace_back(item.Name, item);
+        return;
+    }
+    items_.emplace(items_.begin() + (upper_bound(item.Name) - items_.begin()), item.Name, item);
+}
+
+void NamedItems::Order()
+{
+    // A load appends a group's items one after another, all viewing the
+    // group's one pooled name: those runs are sorted, not the items, and a
+    // run's position breaks ties, which keeps document order.
+    struct Run {
+        std::wstring_view name;
+        uint32_t begin;
+        uint32_t end;
+    };
+    std::vector<Run> runs;
+    for (size_t i = 0; i < items_.size(); ++i) {
+        const std::wstring_view name = items_[i].first;
+        if (runs.empty() || name.data() != runs.back().name.data() || name.size() != runs.back().name.size())
+            runs.push_back({name, uint32_t(i), uint32_t(i)});
+        ++runs.back().end;
+    }
+    std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) {
+        if (NameLess(a.name, b.name)) return true;
+        if (NameLess(b.name, a.name)) return false;
+        return a.begin < b.begin;
+    });
+    std::vector<value_type> ordered;
+    ordered.reserve(items_.size());
+    for (const Run& run : runs) ordered.insert(ordered.end(), items_.begin() + run.begin, items_.begin() + run.end);
+    items_.swap(ordered);
+}

@@ -1,0 +1,146 @@
+#include "library/ParseArena.h"
+
+#include <windows.h>
+
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+// The state of the one arena. Only the owning thread allocates from it and
+// changes it; other threads read the range in operator delete, and any
+// stale view they get of it leaves their own pointers outside it.
+volatile LONG g_owner = 0;      // thread id while an arena is alive, else 0
+volatile LONG g_serving = 0;    // thread id while that arena serves, else 0
+char* volatile g_base = nullptr;
+char* volatile g_end = nullptr;
+char* g_next = nullptr;       // owner only
+char* g_committed = nullptr;  // owner only
+
+const size_t kCommitStep = 4 << 20;
+const size_t kAlignment = 2 * sizeof(void*);
+
+// The parsed form takes about six times the text on x86 and eight on x64
+// (more for a text of many tiny elements); what does not fit comes from the
+// heap.
+const size_t kReservePerTextByte = sizeof(void*) == 8 ? 12 : 8;
+
+void* ArenaAllocate(size_t size)
+{
+    const size_t rounded = (size + kAlignment - 1) & ~(kAlignment - 1);
+    char* const end = g_end;
+    if (rounded == 0 || size_t(end - g_next) < rounded) return nullptr;
+    char* const at = g_next;
+    if (size_t(g_committed - at) < rounded) {
+        size_t step = ((at + rounded - g_committed) + kCommitStep - 1) & ~(kCommitStep - 1);
+        if (step > size_t(end - g_committed)) step = size_t(end - g_committed);
+        if (VirtualAlloc(g_committed, step, MEM_COMMIT, PAGE_READWRITE) == nullptr) return nullptr;
+        g_committed += step;
+    }
+    g_next = at + rounded;
+    return at;
+}
+
+bool ServesThisThread()
+{
+    return g_serving != 0 && DWORD(g_serving) == GetCurrentThreadId();
+}
+
+bool InArena(void* p)
+{
+    // The end is read before the base: the range is published base first
+    // and withdrawn base last, so a reader never sees a start of nothing
+    // together with the end of a live range.
+    char* const end = g_end;
+    char* const base = g_base;
+    return base != nullptr && static_cast<char*>(p) >= base && static_cast<char*>(p) < end;
+}
+
+void* HeapAllocate(size_t size)
+{
+    if (size == 0) size = 1;
+    for (;;) {
+        if (void* p = std::malloc(size)) return p;
+        const std::new_handler handler = std::get_new_handler();
+        if (handler == nullptr) throw std::bad_alloc();
+        handler();
+    }
+}
+
+void* Allocate(size_t size)
+{
+    if (ServesThisThread())
+        if (void* p = ArenaAllocate(size)) return p;
+    return HeapAllocate(size);
+}
+
+void* AllocateOrNull(size_t size) noexcept
+{
+    if (ServesThisThread())
+        if (void* p = ArenaAllocate(size)) return p;
+    return std::malloc(size == 0 ? 1 : size);
+}
+
+void Release(void* p) noexcept
+{
+    if (p == nullptr || InArena(p)) return;
+    std::free(p);
+}
+
+} // namespace
+
+ParseArena::ParseArena(size_t textLength)
+{
+    const DWORD self = GetCurrentThreadId();
+    if (InterlockedCompareExchange(&g_owner, LONG(self), 0) != 0) return;
+    const size_t size = (textLength + 1) * kReservePerTextByte;
+    void* range = size / kReservePerTextByte > textLength ? VirtualAlloc(nullptr, size, MEM_RESERVE, PAGE_READWRITE)
+                                                          : nullptr;
+    if (range == nullptr) {
+        InterlockedExchange(&g_owner, 0);
+        return;
+    }
+    owner_ = true;
+    g_next = g_committed = static_cast<char*>(range);
+    InterlockedExchangePointer(reinterpret_cast<void* volatile*>(&g_base), range);
+    InterlockedExchangePointer(reinterpret_cast<void* volatile*>(&g_end), static_cast<char*>(range) + size);
+}
+
+ParseArena::~ParseArena()
+{
+    if (!owner_) return;
+    void* const range = g_base;
+    InterlockedExchangePointer(reinterpret_cast<void* volatile*>(&g_end), nullptr);
+    InterlockedExchangePointer(reinterpret_cast<void* volatile*>(&g_base), nullptr);
+    VirtualFree(range, 0, MEM_RELEASE);
+    g_next = g_committed = nullptr;
+    InterlockedExchange(&g_owner, 0);
+}
+
+size_t ParseArena::Used() const
+{
+    return owner_ ? size_t(g_next - g_base) : 0;
+}
+
+ParseArena::Serving::Serving(ParseArena& arena) : arena_(arena)
+{
+    if (arena_.owner_) InterlockedExchange(&g_serving, g_owner);
+}
+
+ParseArena::Serving::~Serving()
+{
+    if (arena_.owner_) InterlockedExchange(&g_serving, 0);
+}
+
+// The module's allocation functions: the heap, as the runtime's own are,
+// except for a serving arena's thread.
+void* operator new(size_t size) { return Allocate(size); }
+void* operator new[](size_t size) { return Allocate(size); }
+void* operator new(size_t size, const std::nothrow_t&) noexcept { return AllocateOrNull(size); }
+void* operator new[](size_t size, const std::nothrow_t&) noexcept { return AllocateOrNull(size); }
+void operator delete(void* p) noexcept { Release(p); }
+void operator delete[](void* p) noexcept { Release(p); }
+void operator delete(void* p, size_t) noexcept { Release(p); }
+void operator delete[](void* p, size_t) noexcept { Release(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { Release(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { Release(p); }
