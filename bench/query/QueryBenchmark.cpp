@@ -142,7 +142,7 @@ int wmain(int argc, wchar_t** argv)
     const std::wstring signedFile = argc > 1 ? argv[1] : L"";
     const std::string doc = WithFileDecidedGroups(GenerateLibrary(kItems));
     ProcessLibData store;
-    if (!store.LoadFromText(doc.c_str(), doc.size())) {
+    if (store.LoadFromText(doc.c_str(), doc.size()) != ProcessLibData::kLoaded) {
         fprintf(stderr, "the synthetic library does not load\n");
         return 1;
     }

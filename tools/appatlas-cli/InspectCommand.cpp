@@ -77,13 +77,13 @@ Inspection Inspect(const std::wstring& input)
         return result;
     }
     VqDatLibContent content;
-    if (!ReadLibraryFile(input, content)) {
+    if (ReadLibraryFile(input, content) != kLibraryFileAccepted) {
         result.error = L"payload cannot be read (ScrambleMethod " + std::to_wstring(header.ScrambleMethod) +
                        L" is not 1)";
         return result;
     }
     ProcessLibData store;
-    if (!store.LoadFromText(content.Text.get(), content.TextLength)) {
+    if (store.LoadFromText(content.Text.get(), content.TextLength) != ProcessLibData::kLoaded) {
         result.error = L"library does not load: " + store.LoadFailure();
         return result;
     }

@@ -123,7 +123,7 @@ public:
             ProcessLibData store;
             const bool anyError =
                 std::any_of(findings_.begin(), findings_.end(), [](const LintFinding& f) { return f.Error; });
-            if (!store.LoadFromText(raw_, length_) && !anyError)
+            if (store.LoadFromText(raw_, length_) != ProcessLibData::kLoaded && !anyError)
                 Add(1, 1, "load-fails", true, L"the module refuses this library: " + store.LoadFailure());
         }
         std::stable_sort(findings_.begin(), findings_.end(), [](const LintFinding& a, const LintFinding& b) {

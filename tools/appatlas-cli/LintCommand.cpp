@@ -29,7 +29,7 @@ bool ReadDocument(const std::wstring& input, std::string& document, std::wstring
         error = DescribeHeaderVerdict(verdict);
         return false;
     }
-    if (!ReadLibraryFile(input, content)) {
+    if (ReadLibraryFile(input, content) != kLibraryFileAccepted) {
         error = L"payload cannot be read";
         return false;
     }

@@ -17,7 +17,7 @@ int RunUnpack(const Arguments& args)
         return kExitFailure;
     }
     VqDatLibContent content;
-    if (!ReadLibraryFile(input, content)) {
+    if (ReadLibraryFile(input, content) != kLibraryFileAccepted) {
         Err(L"appatlas-cli: " + input + L": payload cannot be read (ScrambleMethod " +
             std::to_wstring(header.ScrambleMethod) + L")\n");
         return kExitFailure;
