@@ -19,6 +19,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <iterator>
 #include <string>
@@ -28,32 +29,52 @@ namespace {
 
 const int kItems = 100000;
 
+// CPU seconds this thread has run, user and kernel: on a shared machine
+// the wall clock also counts the time other processes held the core.
+double ThreadSeconds()
+{
+    FILETIME created, exited, kernel, user;
+    if (!GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user)) return 0;
+    const auto ticks = [](const FILETIME& t) { return (uint64_t(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+    return double(ticks(kernel) + ticks(user)) / 1e7;
+}
+
 class Stopwatch {
 public:
     double Seconds() const { return ::Seconds() - start_; }
+    double CpuSeconds() const { return ThreadSeconds() - cpuStart_; }
 
 private:
     double start_ = ::Seconds();
+    double cpuStart_ = ThreadSeconds();
 };
 
-void Row(const char* what, long queries, double seconds)
+void Row(const char* what, long queries, double seconds, double cpuSeconds)
 {
-    printf("| %-52s | %9ld | %8.3f | %12.0f |\n", what, queries, seconds, double(queries) / seconds);
+    printf("| %-52s | %9ld | %8.3f | %12.0f | %8.3f | %12.0f |\n", what, queries, seconds, double(queries) / seconds,
+           cpuSeconds, cpuSeconds > 0 ? double(queries) / cpuSeconds : 0.0);
 }
 
-// The machine is shared: each throughput row is the best of several runs.
+void Row(const char* what, long queries, const Stopwatch& clock)
+{
+    Row(what, queries, clock.Seconds(), clock.CpuSeconds());
+}
+
+// The machine is shared: each throughput row is the best of several runs,
+// by wall clock and by CPU time apart.
 const int kRuns = 5;
 template <typename Run>
 void BestOf(const char* what, Run run)
 {
     long queries = 0;
-    double best = 1e9;
+    double best = 1e9, bestCpu = 1e9;
     for (int r = 0; r < kRuns; ++r) {
         const Stopwatch clock;
         queries = run();
         best = std::min(best, clock.Seconds());
+        bestCpu = std::min(bestCpu, clock.CpuSeconds());
     }
-    Row(what, queries, best);
+    Row(what, queries, best, bestCpu);
 }
 
 std::wstring Directory(const std::wstring& path)
@@ -163,9 +184,11 @@ int wmain(int argc, wchar_t** argv)
     printf("library: %d items, %u directory-settled paths sampled, one in ten under a name shared by up to %u "
            "items; best of %d runs per row\n\n",
            kItems, unsigned(settled.size()), unsigned(sharedItems), kRuns);
-    printf("| %-52s | %9s | %8s | %12s |\n", "case", "queries", "seconds", "queries/s");
-    printf("|%s|%s|%s|%s|\n", std::string(54, '-').c_str(), std::string(11, '-').c_str(),
-           std::string(10, '-').c_str(), std::string(14, '-').c_str());
+    printf("| %-52s | %9s | %8s | %12s | %8s | %12s |\n", "case", "queries", "seconds", "queries/s", "cpu s",
+           "per cpu s");
+    printf("|%s|%s|%s|%s|%s|%s|\n", std::string(54, '-').c_str(), std::string(11, '-').c_str(),
+           std::string(10, '-').c_str(), std::string(14, '-').c_str(), std::string(10, '-').c_str(),
+           std::string(14, '-').c_str());
 
     // The two kinds of names apart: a shared name's query should cost about
     // what any other does.
@@ -220,7 +243,7 @@ int wmain(int argc, wchar_t** argv)
         long matched = 0;
         const Stopwatch clock;
         for (long q = 0; q < queries; ++q) matched += query->QueryProcessInfo(self.c_str(), nullptr);
-        Row("company stage (version resource), QueryProcessInfo", matched, clock.Seconds());
+        Row("company stage (version resource), QueryProcessInfo", matched, clock);
     }
 
     if (!signedFile.empty()) {
@@ -235,21 +258,20 @@ int wmain(int argc, wchar_t** argv)
         long matched = 0;
         const Stopwatch first;
         for (const std::wstring& path : paths) matched += query->QueryProcessInfo(path.c_str(), nullptr);
-        Row("signer stage, first query of a signed file", matched, first.Seconds());
+        Row("signer stage, first query of a signed file", matched, first);
 
         const long rounds = 100;
         matched = 0;
         const Stopwatch cached;
         for (long r = 0; r < rounds; ++r)
             for (const std::wstring& path : paths) matched += query->QueryProcessInfo(path.c_str(), nullptr);
-        Row("signer stage, answered by the signer cache", matched, cached.Seconds());
+        Row("signer stage, answered by the signer cache", matched, cached);
 
         const std::wstring lookupPath = work + L"\\lookup-signed.exe";
         CopyFileW(signedFile.c_str(), lookupPath.c_str(), FALSE);
         const Stopwatch lookup;
         const std::wstring name = GetFileSignerName(lookupPath.c_str());
-        Row(name.empty() ? "GetFileSignerName, uncached (NO SIGNER FOUND)" : "GetFileSignerName, uncached", 1,
-            lookup.Seconds());
+        Row(name.empty() ? "GetFileSignerName, uncached (NO SIGNER FOUND)" : "GetFileSignerName, uncached", 1, lookup);
         for (const std::wstring& path : paths) DeleteFileW(path.c_str());
         for (int c = 0; c < copies; ++c) RemoveDirectoryW((work + L"\\s" + std::to_wstring(c)).c_str());
         DeleteFileW(lookupPath.c_str());
