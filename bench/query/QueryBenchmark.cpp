@@ -131,7 +131,7 @@ std::vector<std::wstring> DirectorySettledPaths(const ProcessLibData& store, siz
             const std::wstring path = L"C:\\Program Files\\" + text->second + L"\\" + item->first;
             ProcessItem found;
             g_factReads = 0;
-            if (MatchProcessItem(store, path, found, counting) == 1 && g_factReads == 0) into.push_back(path);
+            if (MatchProcessItem(store, path, found, counting) == kItemMatched && g_factReads == 0) into.push_back(path);
         }
         it = range.second;
     }

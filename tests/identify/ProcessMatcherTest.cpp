@@ -84,6 +84,9 @@ const char kLibrary[] = R"(<ProcessLib>
       <Item id="90" Description="Missing path id" PathIndex="99" CompanyNameIndex="-1" SignNameIndex="-1"/>
       <Item id="91" Description="Other" PathIndex="2" CompanyNameIndex="-1" SignNameIndex="-1"/>
     </Process>
+    <Process Name="äpp.exe">
+      <Item id="95" Description="Umlaut" PathIndex="-1" CompanyNameIndex="-1" SignNameIndex="-1"/>
+    </Process>
   </Processes>
 </ProcessLib>)";
 
@@ -161,6 +164,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, MatcherStages, ::testing::Values(
     // path of fewer than three components has.
     StageCase{L"C:\\nopath.exe", L"", L"", 90, 0, 0},
     StageCase{L"C:\\dir\\nopath.exe", L"", L"", 0, 1, 1},
+    // Only A-Z fold in the file name: a capital umlaut names another file.
+    StageCase{L"C:\\x\\\x00E4PP.EXE", L"", L"", 95, 0, 0},
+    StageCase{L"C:\\x\\\x00C4pp.exe", L"", L"", 0, 0, 0},
     // A name no item carries: no stage runs.
     StageCase{L"C:\\Windows\\unknown.exe", L"Acme Corp", L"Twin Signer", 0, 0, 0},
     StageCase{L"C:\\Windows\\", L"Acme Corp", L"Twin Signer", 0, 0, 0}));
