@@ -15,6 +15,7 @@
 #include "identify/FileSignerName.h"
 #include "identify/ProcessMatcher.h"
 #include "library/LibraryFileBuilder.h"
+#include "platform/AsciiFold.h"
 
 #include <windows.h>
 
@@ -103,6 +104,7 @@ std::string WithFileDecidedGroups(std::string doc)
 }
 
 int g_factReads = 0;
+volatile size_t g_sink;  // keeps a measured loop's reads from being dropped
 std::wstring CountedRead(const wchar_t*)
 {
     ++g_factReads;
@@ -201,6 +203,27 @@ int wmain(int argc, wchar_t** argv)
             for (const std::wstring& path : plainPaths) matched += MatchProcessItem(store, path, item);
         return matched;
     });
+    // The floor the store sets: the same paths' reads of the store alone,
+    // without keys, folding or comparisons.
+    std::vector<std::wstring> plainNames;
+    for (const std::wstring& path : plainPaths) {
+        std::wstring name = path.substr(path.find_last_of(L'\\') + 1);
+        for (wchar_t& c : name) c = FoldAscii(c);
+        plainNames.push_back(name);
+    }
+    BestOf("store reads alone (ItemsNamed, PathText), names of 1-3", [&] {
+        long lookups = 0;
+        size_t characters = 0;
+        for (long r = 0; r < 100; ++r)
+            for (const std::wstring& name : plainNames) {
+                const ProcessLibData::ItemRange range = store.ItemsNamed(name);
+                for (auto it = range.first; it != range.second; ++it)
+                    characters += store.PathText(it->second.PathIndex).size();
+                ++lookups;
+            }
+        g_sink = characters;
+        return lookups;
+    });
     BestOf("directory stage, MatchProcessItem, shared names", [&] {
         ProcessItem item;
         long matched = 0;
@@ -213,6 +236,14 @@ int wmain(int argc, wchar_t** argv)
         long matched = 0;
         for (long r = 0; r < 100; ++r)
             for (const std::wstring& path : settled) matched += MatchProcessItem(store, path, item);
+        return matched;
+    });
+    // The same choice without the copy of the item MatchProcessItem hands
+    // back: what the copy costs.
+    BestOf("directory stage, FindProcessItem (no item copy)", [&] {
+        long matched = 0;
+        for (long r = 0; r < 100; ++r)
+            for (const std::wstring& path : settled) matched += FindProcessItem(store, path.c_str()) != nullptr;
         return matched;
     });
 
