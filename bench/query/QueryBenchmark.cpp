@@ -298,6 +298,18 @@ int wmain(int argc, wchar_t** argv)
             for (const std::wstring& path : paths) matched += query->QueryProcessInfo(path.c_str(), nullptr);
         Row("signer stage, answered by the signer cache", matched, cached);
 
+        // Each signer lookup binds wintrust.dll for its own call, also when
+        // the cache answers; in a host that holds the module already that
+        // bind is a reference count, here it maps the module every time.
+        {
+            const LoadedModule held(L"wintrust.dll");
+            matched = 0;
+            const Stopwatch warm;
+            for (long r = 0; r < rounds; ++r)
+                for (const std::wstring& path : paths) matched += query->QueryProcessInfo(path.c_str(), nullptr);
+            Row("signer stage, cached, wintrust.dll held by the host", matched, warm);
+        }
+
         const std::wstring lookupPath = work + L"\\lookup-signed.exe";
         CopyFileW(signedFile.c_str(), lookupPath.c_str(), FALSE);
         const Stopwatch lookup;
