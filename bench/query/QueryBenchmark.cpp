@@ -50,10 +50,14 @@ private:
     double cpuStart_ = ThreadSeconds();
 };
 
+// The thread times tick in steps of about this much: a rate from less time
+// than that says nothing, and the row shows 0 for it.
+const double kCpuResolution = 0.02;
+
 void Row(const char* what, long queries, double seconds, double cpuSeconds)
 {
     printf("| %-52s | %9ld | %8.3f | %12.0f | %8.3f | %12.0f |\n", what, queries, seconds, double(queries) / seconds,
-           cpuSeconds, cpuSeconds > 0 ? double(queries) / cpuSeconds : 0.0);
+           cpuSeconds, cpuSeconds >= kCpuResolution ? double(queries) / cpuSeconds : 0.0);
 }
 
 void Row(const char* what, long queries, const Stopwatch& clock)
