@@ -15,10 +15,12 @@
 #include "identify/FileSignerName.h"
 #include "identify/ProcessMatcher.h"
 #include "library/LibraryFileBuilder.h"
+#include "platform/AsciiFold.h"
 
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <iterator>
 #include <string>
@@ -28,32 +30,56 @@ namespace {
 
 const int kItems = 100000;
 
+// CPU seconds this thread has run, user and kernel: on a shared machine
+// the wall clock also counts the time other processes held the core.
+double ThreadSeconds()
+{
+    FILETIME created, exited, kernel, user;
+    if (!GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user)) return 0;
+    const auto ticks = [](const FILETIME& t) { return (uint64_t(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+    return double(ticks(kernel) + ticks(user)) / 1e7;
+}
+
 class Stopwatch {
 public:
     double Seconds() const { return ::Seconds() - start_; }
+    double CpuSeconds() const { return ThreadSeconds() - cpuStart_; }
 
 private:
     double start_ = ::Seconds();
+    double cpuStart_ = ThreadSeconds();
 };
 
-void Row(const char* what, long queries, double seconds)
+// The thread times tick in steps of about this much: a rate from less time
+// than that says nothing, and the row shows 0 for it.
+const double kCpuResolution = 0.02;
+
+void Row(const char* what, long queries, double seconds, double cpuSeconds)
 {
-    printf("| %-52s | %9ld | %8.3f | %12.0f |\n", what, queries, seconds, double(queries) / seconds);
+    printf("| %-52s | %9ld | %8.3f | %12.0f | %8.3f | %12.0f |\n", what, queries, seconds, double(queries) / seconds,
+           cpuSeconds, cpuSeconds >= kCpuResolution ? double(queries) / cpuSeconds : 0.0);
 }
 
-// The machine is shared: each throughput row is the best of several runs.
+void Row(const char* what, long queries, const Stopwatch& clock)
+{
+    Row(what, queries, clock.Seconds(), clock.CpuSeconds());
+}
+
+// The machine is shared: each throughput row is the best of several runs,
+// by wall clock and by CPU time apart.
 const int kRuns = 5;
 template <typename Run>
 void BestOf(const char* what, Run run)
 {
     long queries = 0;
-    double best = 1e9;
+    double best = 1e9, bestCpu = 1e9;
     for (int r = 0; r < kRuns; ++r) {
         const Stopwatch clock;
         queries = run();
         best = std::min(best, clock.Seconds());
+        bestCpu = std::min(bestCpu, clock.CpuSeconds());
     }
-    Row(what, queries, best);
+    Row(what, queries, best, bestCpu);
 }
 
 std::wstring Directory(const std::wstring& path)
@@ -82,6 +108,7 @@ std::string WithFileDecidedGroups(std::string doc)
 }
 
 int g_factReads = 0;
+volatile size_t g_sink;  // keeps a measured loop's reads from being dropped
 std::wstring CountedRead(const wchar_t*)
 {
     ++g_factReads;
@@ -110,7 +137,7 @@ std::vector<std::wstring> DirectorySettledPaths(const ProcessLibData& store, siz
             const std::wstring path = L"C:\\Program Files\\" + text->second + L"\\" + item->first;
             ProcessItem found;
             g_factReads = 0;
-            if (MatchProcessItem(store, path, found, counting) == 1 && g_factReads == 0) into.push_back(path);
+            if (MatchProcessItem(store, path, found, counting) == kItemMatched && g_factReads == 0) into.push_back(path);
         }
         it = range.second;
     }
@@ -163,9 +190,11 @@ int wmain(int argc, wchar_t** argv)
     printf("library: %d items, %u directory-settled paths sampled, one in ten under a name shared by up to %u "
            "items; best of %d runs per row\n\n",
            kItems, unsigned(settled.size()), unsigned(sharedItems), kRuns);
-    printf("| %-52s | %9s | %8s | %12s |\n", "case", "queries", "seconds", "queries/s");
-    printf("|%s|%s|%s|%s|\n", std::string(54, '-').c_str(), std::string(11, '-').c_str(),
-           std::string(10, '-').c_str(), std::string(14, '-').c_str());
+    printf("| %-52s | %9s | %8s | %12s | %8s | %12s |\n", "case", "queries", "seconds", "queries/s", "cpu s",
+           "per cpu s");
+    printf("|%s|%s|%s|%s|%s|%s|\n", std::string(54, '-').c_str(), std::string(11, '-').c_str(),
+           std::string(10, '-').c_str(), std::string(14, '-').c_str(), std::string(10, '-').c_str(),
+           std::string(14, '-').c_str());
 
     // The two kinds of names apart: a shared name's query should cost about
     // what any other does.
@@ -177,6 +206,27 @@ int wmain(int argc, wchar_t** argv)
         for (long r = 0; r < 100; ++r)
             for (const std::wstring& path : plainPaths) matched += MatchProcessItem(store, path, item);
         return matched;
+    });
+    // The floor the store sets: the same paths' reads of the store alone,
+    // without keys, folding or comparisons.
+    std::vector<std::wstring> plainNames;
+    for (const std::wstring& path : plainPaths) {
+        std::wstring name = path.substr(path.find_last_of(L'\\') + 1);
+        for (wchar_t& c : name) c = FoldAscii(c);
+        plainNames.push_back(name);
+    }
+    BestOf("store reads alone (ItemsNamed, PathText), names of 1-3", [&] {
+        long lookups = 0;
+        size_t characters = 0;
+        for (long r = 0; r < 100; ++r)
+            for (const std::wstring& name : plainNames) {
+                const ProcessLibData::ItemRange range = store.ItemsNamed(name);
+                for (auto it = range.first; it != range.second; ++it)
+                    characters += store.PathText(it->second.PathIndex).size();
+                ++lookups;
+            }
+        g_sink = characters;
+        return lookups;
     });
     BestOf("directory stage, MatchProcessItem, shared names", [&] {
         ProcessItem item;
@@ -190,6 +240,14 @@ int wmain(int argc, wchar_t** argv)
         long matched = 0;
         for (long r = 0; r < 100; ++r)
             for (const std::wstring& path : settled) matched += MatchProcessItem(store, path, item);
+        return matched;
+    });
+    // The same choice without the copy of the item MatchProcessItem hands
+    // back: what the copy costs.
+    BestOf("directory stage, FindProcessItem (no item copy)", [&] {
+        long matched = 0;
+        for (long r = 0; r < 100; ++r)
+            for (const std::wstring& path : settled) matched += FindProcessItem(store, path.c_str()) != nullptr;
         return matched;
     });
 
@@ -220,7 +278,7 @@ int wmain(int argc, wchar_t** argv)
         long matched = 0;
         const Stopwatch clock;
         for (long q = 0; q < queries; ++q) matched += query->QueryProcessInfo(self.c_str(), nullptr);
-        Row("company stage (version resource), QueryProcessInfo", matched, clock.Seconds());
+        Row("company stage (version resource), QueryProcessInfo", matched, clock);
     }
 
     if (!signedFile.empty()) {
@@ -235,21 +293,32 @@ int wmain(int argc, wchar_t** argv)
         long matched = 0;
         const Stopwatch first;
         for (const std::wstring& path : paths) matched += query->QueryProcessInfo(path.c_str(), nullptr);
-        Row("signer stage, first query of a signed file", matched, first.Seconds());
+        Row("signer stage, first query of a signed file", matched, first);
 
         const long rounds = 100;
         matched = 0;
         const Stopwatch cached;
         for (long r = 0; r < rounds; ++r)
             for (const std::wstring& path : paths) matched += query->QueryProcessInfo(path.c_str(), nullptr);
-        Row("signer stage, answered by the signer cache", matched, cached.Seconds());
+        Row("signer stage, answered by the signer cache", matched, cached);
+
+        // Each signer lookup binds wintrust.dll for its own call, also when
+        // the cache answers; in a host that holds the module already that
+        // bind is a reference count, here it maps the module every time.
+        {
+            const LoadedModule held(L"wintrust.dll");
+            matched = 0;
+            const Stopwatch warm;
+            for (long r = 0; r < rounds; ++r)
+                for (const std::wstring& path : paths) matched += query->QueryProcessInfo(path.c_str(), nullptr);
+            Row("signer stage, cached, wintrust.dll held by the host", matched, warm);
+        }
 
         const std::wstring lookupPath = work + L"\\lookup-signed.exe";
         CopyFileW(signedFile.c_str(), lookupPath.c_str(), FALSE);
         const Stopwatch lookup;
         const std::wstring name = GetFileSignerName(lookupPath.c_str());
-        Row(name.empty() ? "GetFileSignerName, uncached (NO SIGNER FOUND)" : "GetFileSignerName, uncached", 1,
-            lookup.Seconds());
+        Row(name.empty() ? "GetFileSignerName, uncached (NO SIGNER FOUND)" : "GetFileSignerName, uncached", 1, lookup);
         for (const std::wstring& path : paths) DeleteFileW(path.c_str());
         for (int c = 0; c < copies; ++c) RemoveDirectoryW((work + L"\\s" + std::to_wstring(c)).c_str());
         DeleteFileW(lookupPath.c_str());

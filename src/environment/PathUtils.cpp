@@ -21,9 +21,11 @@ const size_t kExtBuffer = 256;
 bool SplitPathBounded(std::wstring_view path, size_t& nameStart, size_t& extensionStart)
 {
     const size_t rest = (path.size() >= 2 && path[1] == L':') ? 2 : 0;
-    const size_t slash = path.find_last_of(L"\\/");
-    nameStart = rest;
-    if (slash != std::wstring_view::npos && slash >= rest) nameStart = slash + 1;
+    // A plain backward walk: the library's find_last_of calls out once per
+    // character.
+    size_t slash = path.size();
+    while (slash > 0 && path[slash - 1] != L'\\' && path[slash - 1] != L'/') --slash;
+    nameStart = slash > rest ? slash : rest;
     const size_t dot = path.rfind(L'.');
     extensionStart = (dot != std::wstring_view::npos && dot >= nameStart) ? dot : path.size();
 

@@ -61,16 +61,19 @@ bool EqualsIgnoreAsciiCase(std::wstring_view a, std::wstring_view b)
 {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+        if (a[i] != b[i] && FoldAscii(a[i]) != FoldAscii(b[i])) return false;
     }
     return true;
 }
 
+// Plain loops: the matcher trims on every query, and the library's searches
+// call out once per character.
 std::wstring_view TrimSpaces(std::wstring_view text)
 {
-    const size_t first = text.find_first_not_of(L' ');
-    if (first == std::wstring_view::npos) return std::wstring_view();
-    return text.substr(first, text.find_last_not_of(L' ') - first + 1);
+    size_t first = 0, last = text.size();
+    while (first < last && text[first] == L' ') ++first;
+    while (last > first && text[last - 1] == L' ') --last;
+    return text.substr(first, last - first);
 }
 
 std::vector<std::wstring> SplitAndTrim(const std::wstring& delimiter, const std::wstring& text)

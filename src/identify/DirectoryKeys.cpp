@@ -2,34 +2,44 @@
 
 #include "environment/TextUtils.h"
 
+namespace {
+
+// A plain loop: the library's search calls out per character, and the
+// matcher looks at every candidate's text on every query.
+size_t FindBackslash(std::wstring_view text)
+{
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] == L'\\') return i;
+    return std::wstring_view::npos;
+}
+
+} // namespace
+
 DirectoryKeys::DirectoryKeys(std::wstring_view path)
 {
-    // The last three components, newest last, and how many there are (up
-    // to four is all the keys need to know).
-    std::wstring_view last[3];
+    // The components from the last one backwards: the keys need the three
+    // last ones and whether a fourth precedes them, so the walk stops there.
+    std::wstring_view last[3];  // the file, its holder, the holder's parent
     int count = 0;
-    const std::wstring_view text = path;
-    size_t position = 0;
-    for (;;) {
-        const size_t found = text.find(L'\\', position);
-        const size_t end = found == std::wstring_view::npos ? text.size() : found;
-        const std::wstring_view token = TrimSpaces(text.substr(position, end - position));
+    size_t end = path.size();
+    while (count < 4) {
+        size_t start = end;
+        while (start > 0 && path[start - 1] != L'\\') --start;
+        const std::wstring_view token = TrimSpaces(path.substr(start, end - start));
         if (!token.empty()) {
-            last[0] = last[1];
-            last[1] = last[2];
-            last[2] = token;
-            if (count < 4) ++count;
+            if (count < 3) last[count] = token;
+            ++count;
         }
-        if (found == std::wstring_view::npos) break;
-        position = found + 1;
+        if (start == 0) break;
+        end = start - 1;
     }
     if (count >= 3) holder_ = last[1];
-    if (count >= 4) parent_ = last[0];
+    if (count >= 4) parent_ = last[2];
 }
 
 bool DirectoryKeys::Matches(std::wstring_view pathText) const
 {
-    const size_t slash = pathText.find(L'\\');
+    const size_t slash = FindBackslash(pathText);
     if (slash == std::wstring_view::npos) return EqualsIgnoreAsciiCase(pathText, holder_);
 
     // With three components the two-level key is the single name T[1],

@@ -191,7 +191,7 @@ int MatchProcessItem(const ProcessLibData& store, const std::wstring& path, Proc
                      const FileFactReaders& readers)
 {
     const ProcessItem* chosen = Choose(store, path, path.c_str(), readers);
-    if (chosen == nullptr) return 0;
+    if (chosen == nullptr) return kNoItemMatched;
     item = *chosen;
-    return 1;
+    return kItemMatched;
 }

@@ -32,11 +32,15 @@ struct FileFactReaders {
 };
 extern const FileFactReaders kFileFactReaders;
 
+// MatchProcessItem's results, which callers test by name.
+const int kItemMatched = 1;
+const int kNoItemMatched = 0;
+
 // Picks the library item for an executable path among the items filed under
 // its lower-cased file name, by directory, then company, then signer; each
 // stage starts again from all of those items, and the costlier facts are read
-// only when the cheaper stage leaves the choice open. 1 with a copy of the
-// chosen item in item; 0 with item untouched.
+// only when the cheaper stage leaves the choice open. kItemMatched with a
+// copy of the chosen item in item; kNoItemMatched with item untouched.
 int MatchProcessItem(const ProcessLibData& store, const std::wstring& path, ProcessItem& item,
                      const FileFactReaders& readers = kFileFactReaders);
 

@@ -30,7 +30,7 @@ int ProcessLibContext::Load(const wchar_t* path)
 
 int ProcessLibContext::Knows(const wchar_t* exePath) const
 {
-    return FindProcessItem(*Store, exePath) != nullptr ? 1 : 0;
+    return FindProcessItem(*Store, exePath) != nullptr ? kExecutableKnown : kExecutableUnknown;
 }
 
 int ProcessLibContext::FillProcessInfo(const wchar_t* exePath, ProcessLibRecord& record) const
@@ -38,7 +38,7 @@ int ProcessLibContext::FillProcessInfo(const wchar_t* exePath, ProcessLibRecord&
     // The record is filled from the store's own item and texts: no copy in
     // between.
     const ProcessItem* found = FindProcessItem(*Store, exePath);
-    if (found == nullptr) return 0;
+    if (found == nullptr) return kExecutableUnknown;
     const ProcessItem& item = *found;
 
     record.Id = item.Id;
@@ -51,5 +51,5 @@ int ProcessLibContext::FillProcessInfo(const wchar_t* exePath, ProcessLibRecord&
     record.SoftId = item.SoftId;
     record.ProcessType = item.ProcessType;
     record.CanClose = item.CanClose;
-    return 1;
+    return kExecutableKnown;
 }

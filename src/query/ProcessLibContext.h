@@ -5,6 +5,11 @@
 #include <memory>
 #include <string>
 
+// The answers of FillProcessInfo and Knows, which QueryProcessInfo hands
+// on as its own 1 and 0.
+const int kExecutableKnown = 1;
+const int kExecutableUnknown = 0;
+
 // What one load attempt of a query object owns: the data file path it used
 // and the store it filled.
 class ProcessLibContext {
@@ -17,11 +22,13 @@ public:
     // when path is null. ProcessLibData::kLoaded on success, else kNotLoaded.
     int Load(const wchar_t* path);
 
-    // Fills record from the library item that matches exePath; 1 on a match,
-    // else 0 with record untouched. The record's texts live in the store.
+    // Fills record from the library item that matches exePath;
+    // kExecutableKnown on a match, else kExecutableUnknown with record
+    // untouched. The record's texts live in the store.
     int FillProcessInfo(const wchar_t* exePath, ProcessLibRecord& record) const;
 
-    // 1 when a library item matches exePath, else 0.
+    // kExecutableKnown when a library item matches exePath, else
+    // kExecutableUnknown.
     int Knows(const wchar_t* exePath) const;
 
     std::wstring LibraryPath;

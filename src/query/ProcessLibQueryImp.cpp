@@ -23,18 +23,18 @@ int __stdcall CProcessLibQueryImp::Init(const wchar_t* path)
 
 int __stdcall CProcessLibQueryImp::QueryProcessInfo(const wchar_t* exePath, ProcessLibInfo** info)
 {
-    return CallAtBoundary(0, [&] {
-        if (InitOrThrow(nullptr) == 0) return 0;
-        if (exePath == nullptr) return 0;
+    return CallAtBoundary(kExecutableUnknown, [&] {
+        if (InitOrThrow(nullptr) == 0) return kExecutableUnknown;
+        if (exePath == nullptr) return kExecutableUnknown;
 
         // Without an out-argument the call is a plain yes/no test: no record
         // to fill, so none of its lookups.
         if (info == nullptr) return Context->Knows(exePath);
 
         ProcessLibRecord record;
-        if (Context->FillProcessInfo(exePath, record) == 0) return 0;
+        if (Context->FillProcessInfo(exePath, record) != kExecutableKnown) return kExecutableUnknown;
         *info = NewProcessLibInfo(record);
-        return 1;
+        return kExecutableKnown;
     });
 }
 

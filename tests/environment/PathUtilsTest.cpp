@@ -21,6 +21,8 @@ TEST(GetFileNameOfPath, SplitsLikeTheBoundedRuntimeSplitter)
         {L"C:tool.exe", L"tool.exe"},
         {L"tool.exe", L"tool.exe"},
         {L"D:/x/y.exe", L"y.exe"},
+        {L"\\:x.exe", L"x.exe"},
+        {L"/x.exe", L"x.exe"},
         {L"C:\\dir\\", L""},
         {L"D:/dir/.profile", L""},
         {L"C:\\dir.d\\noext", L"noext"},

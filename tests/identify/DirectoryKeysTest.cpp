@@ -45,6 +45,16 @@ INSTANTIATE_TEST_SUITE_P(Keys, DirectoryKeysTable, ::testing::Values(
     // Spaces around components and repeated backslashes do not count.
     KeyCase{L"C:\\ Vendor \\\\ App \\app.exe", L"Vendor\\App", true},
     KeyCase{L"C:\\Vendor\\\\App\\\\app.exe", L"App", true},
+    // Trailing separators and blank components, and paths without a drive:
+    // the keys are counted from the last component that is not empty.
+    KeyCase{L"C:\\Vendor\\App\\", L"Vendor", true},
+    KeyCase{L"C:\\Vendor\\App\\", L"App", false},
+    KeyCase{L"C:\\Vendor\\App\\app.exe\\ \\", L"Vendor\\App", true},
+    KeyCase{L"Vendor\\App\\app.exe", L"App", true},
+    KeyCase{L"Vendor\\App\\app.exe", L"Vendor\\App", false},
+    KeyCase{L"x\\Vendor\\App\\app.exe", L"Vendor\\App", true},
+    KeyCase{L"   \\Vendor\\App\\app.exe", L"Vendor\\App", false},
+    KeyCase{L"C:\\Tools/Sub\\x.exe", L"Tools/Sub", true},
     // Forward slashes do not separate: one component only.
     KeyCase{L"C:/Tools/x.exe", L"Tools", false},
     KeyCase{L"C:/Tools/x.exe", L"", true},

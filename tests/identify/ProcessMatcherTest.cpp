@@ -64,6 +64,8 @@ std::string Library()
         .Group("nopath.exe")
         .Item(90, {99, -1, -1}, {{"Description", "Missing path id"}})
         .Item(91, {2, -1, -1}, {{"Description", "Other"}})
+        .Group("äpp.exe")
+        .Item(95, {-1, -1, -1}, {{"Description", "Umlaut"}})
         .Xml();
 }
 
@@ -141,6 +143,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, MatcherStages, ::testing::Values(
     // path of fewer than three components has.
     StageCase{L"C:\\nopath.exe", L"", L"", 90, 0, 0},
     StageCase{L"C:\\dir\\nopath.exe", L"", L"", 0, 1, 1},
+    // Only A-Z fold in the file name: a capital umlaut names another file.
+    StageCase{L"C:\\x\\\x00E4PP.EXE", L"", L"", 95, 0, 0},
+    StageCase{L"C:\\x\\\x00C4pp.exe", L"", L"", 0, 0, 0},
     // A name no item carries: no stage runs.
     StageCase{L"C:\\Windows\\unknown.exe", L"Acme Corp", L"Twin Signer", 0, 0, 0},
     StageCase{L"C:\\Windows\\", L"Acme Corp", L"Twin Signer", 0, 0, 0}));
