@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -131,6 +132,37 @@ TEST_F(LibraryFileTest, MissingFileAndFileOpenForWritingElsewhereAreRefused)
         ASSERT_TRUE(reader.Valid());
         EXPECT_EQ(1, CheckLibraryFileHeader(path, header));
         EXPECT_EQ(1, ReadLibraryFile(path, content));
+    }
+}
+
+// An update's rename holds the renamed file with delete access for a moment
+// after the move. A load that meets that handle waits for it to go; one that
+// stays is still a refusal, after a bounded wait.
+TEST_F(LibraryFileTest, AnOpenThatMeetsARenamingHandleWaitsForIt)
+{
+    WriteBytes(path, Packed("<ProcessLib/>"));
+    const auto renaming = [&] {
+        return UniqueHandle(CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, 0, nullptr));
+    };
+    VqDatLibContent content;
+    {
+        UniqueHandle held = renaming();
+        ASSERT_TRUE(held.Valid());
+        std::thread release([&] {
+            Sleep(20);
+            held.Reset();
+        });
+        EXPECT_EQ(1, ReadLibraryFile(path, content));
+        release.join();
+        EXPECT_EQ("<ProcessLib/>", std::string(content.Text.get()));
+    }
+    {
+        UniqueHandle held = renaming();
+        ASSERT_TRUE(held.Valid());
+        LibraryFileHeader header;
+        EXPECT_EQ(0, CheckLibraryFileHeader(path, header));
+        EXPECT_EQ(0, ReadLibraryFile(path, content));
     }
 }
 

@@ -60,7 +60,7 @@ TEST(Concurrency, QueriesUpdatesAndLoadsAtOnceSeeOneLibraryOrTheOther)
     }
 
     // Fresh loads in another process: one library or the other, never a
-    // failed load (a load meets no open file that its sharing refuses).
+    // failed load (a load that meets the rename's handle waits for it).
     std::vector<std::string> loadFailures;
     int oldLoads = 0, newLoads = 0;
     std::atomic<int> loadsDone(0);
