@@ -15,6 +15,19 @@ root=$(cd "$here/../../.." && pwd)
 seconds=${1:-60}
 appatlas_fuzz_toolchain
 
+# appatlas_fuzz_sources DIR [NAME...]: the .cpp files in the tree's DIR but
+# the NAMEs, one a line. Taken by glob so that the list follows the folder.
+appatlas_fuzz_sources() {
+    dir=$1
+    shift
+    for file in "$root/$dir"/*.cpp; do
+        case " $* " in
+            *" ${file##*/} "*) ;;
+            *) echo "$file" ;;
+        esac
+    done
+}
+
 # appatlas_fuzz_run DIR FUZZER MAX_LEN SECONDS: runs DIR/FUZZER over
 # DIR/corpus for SECONDS, inputs up to MAX_LEN bytes; replaces the shell.
 appatlas_fuzz_run() {

@@ -15,6 +15,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "vcdiff"))
+from make_fixtures import edit  # noqa: E402
+
 XDELTA3 = "xdelta3"
 
 
@@ -27,18 +30,7 @@ def make_pair(rng, size):
         parts.append(part)
         total += len(part)
     old = b"".join(parts)[:size]
-    new = bytearray(old)
-    for _ in range(max(20, size >> 16)):
-        at = rng.randrange(len(new))
-        kind = rng.randrange(3)
-        n = rng.randint(1, 3000)
-        if kind == 0:
-            new[at:at] = rng.randbytes(n)
-        elif kind == 1:
-            del new[at:at + n]
-        else:
-            new[at:at + n] = rng.randbytes(min(n, len(new) - at))
-    return old, bytes(new)
+    return old, edit(rng, old, max(20, size >> 16), max_length=3000, moves=False)
 
 
 LIBRARY_ITEMS = 20000

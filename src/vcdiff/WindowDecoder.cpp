@@ -88,14 +88,9 @@ WindowDecoder::Step WindowDecoder::Execute(
         return Step::kOk;
     uint64_t size = tableSize;
     if (size == 0) {
-        switch (ReadVarint(&instructions.p, instructions.end, kMaxLengthVarint, &size)) {
-        case VarintResult::kOk:
-            break;
-        case VarintResult::kNeedMore:
-            return Step::kShort;
-        case VarintResult::kInvalid:
-            return Step::kError;
-        }
+        Step step = ReadNumber(instructions, kMaxLengthVarint, &size);
+        if (step != Step::kOk)
+            return step;
     }
     if (size > static_cast<uint64_t>(outEnd_ - out_))
         return Step::kError;
@@ -127,14 +122,9 @@ WindowDecoder::Step WindowDecoder::Execute(
         address = cache_.Same(mode, *addresses.p++);
     } else {
         uint64_t value;
-        switch (ReadVarint(&addresses.p, addresses.end, kMaxAddressVarint, &value)) {
-        case VarintResult::kOk:
-            break;
-        case VarintResult::kNeedMore:
-            return Step::kShort;
-        case VarintResult::kInvalid:
-            return Step::kError;
-        }
+        Step step = ReadNumber(addresses, kMaxAddressVarint, &value);
+        if (step != Step::kOk)
+            return step;
         if (mode == AddressCache::kModeSelf) {
             address = value;
         } else if (mode == AddressCache::kModeHere) {
@@ -150,6 +140,19 @@ WindowDecoder::Step WindowDecoder::Execute(
     cache_.Update(address);
     Copy(address, n);
     return Step::kOk;
+}
+
+WindowDecoder::Step WindowDecoder::ReadNumber(Cursor& from, uint64_t maxValue, uint64_t* value)
+{
+    switch (ReadVarint(&from.p, from.end, maxValue, value)) {
+    case VarintResult::kOk:
+        return Step::kOk;
+    case VarintResult::kNeedMore:
+        return Step::kShort;
+    case VarintResult::kInvalid:
+        break;
+    }
+    return Step::kError;
 }
 
 void WindowDecoder::Copy(uint64_t address, size_t size)

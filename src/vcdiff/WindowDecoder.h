@@ -44,6 +44,8 @@ private:
     template <bool kInterleaved>
     Result Run(Cursor& instructions, Cursor& data, Cursor& addresses, bool sectionComplete);
     Step Execute(uint8_t type, uint8_t size, uint8_t mode, Cursor& instructions, Cursor& data, Cursor& addresses);
+    // One varint from a section: kShort if it has not all arrived.
+    static Step ReadNumber(Cursor& from, uint64_t maxValue, uint64_t* value);
     void Copy(uint64_t address, size_t size);
 
     const CodeTable& table_;

@@ -23,6 +23,29 @@ std::string Source300()
     return s;
 }
 
+// Two windows, the second copying from the first's output through a target
+// segment.
+struct TargetSegmentDelta {
+    Window first;
+    Window second;
+    std::string target = "abcdefcdefefcd";
+
+    TargetSegmentDelta()
+    {
+        first.targetLength = 6;
+        first.instructions = std::string(1, AddOp(6));
+        first.data = "abcdef";
+        second.indicator = 0x02;
+        second.segmentLength = 4;
+        second.segmentPosition = 2;
+        second.targetLength = 8;
+        second.instructions = std::string(1, CopyOp(0, 4)) + CopyOp(0, 4);
+        second.addresses = Varint(0) + Varint(2);  // "cdef", then "ef" + "cd"
+    }
+
+    std::string Delta() const { return FileHeader() + first.Bytes() + second.Bytes(); }
+};
+
 // One window that exercises ADD, RUN, COPY in every default address mode,
 // the combined opcodes, overlapping copies and a copy spanning the source
 // and the target. expected is built alongside from the address space.
@@ -293,24 +316,14 @@ TEST(DecoderTest, ChecksumRefusesAnotherSource)
 
 TEST(DecoderTest, TargetSegmentCopiesFromEarlierWindows)
 {
-    Window first;
-    first.targetLength = 6;
-    first.instructions = std::string(1, AddOp(6));
-    first.data = "abcdef";
-    Window second;
-    second.indicator = 0x02;
-    second.segmentLength = 4;
-    second.segmentPosition = 2;
-    second.targetLength = 8;
-    second.instructions = std::string(1, CopyOp(0, 4)) + CopyOp(0, 4);
-    second.addresses = Varint(0) + Varint(2);  // "cdef", then "ef" + "cd"
+    TargetSegmentDelta t;
     std::string out;
-    ASSERT_TRUE(Decode("", FileHeader() + first.Bytes() + second.Bytes(), &out));
-    EXPECT_EQ(out, "abcdefcdefefcd");
+    ASSERT_TRUE(Decode("", t.Delta(), &out));
+    EXPECT_EQ(out, t.target);
 
-    Window beyond = second;
+    Window beyond = t.second;
     beyond.segmentPosition = 3;  // 3 + 4 > 6 decoded bytes
-    EXPECT_FALSE(Decode("", FileHeader() + first.Bytes() + beyond.Bytes(), &out));
+    EXPECT_FALSE(Decode("", FileHeader() + t.first.Bytes() + beyond.Bytes(), &out));
 }
 
 TEST(DecoderTest, TargetLimitsAre64MiB)
@@ -479,18 +492,8 @@ TEST(DecoderTest, AnySplitOfTheInputGivesTheSameTarget)
         cases.push_back({"every mode", m.source, m.delta, m.target});
     }
     {
-        Window first;
-        first.targetLength = 6;
-        first.instructions = std::string(1, AddOp(6));
-        first.data = "abcdef";
-        Window second;
-        second.indicator = 0x02;
-        second.segmentLength = 4;
-        second.segmentPosition = 2;
-        second.targetLength = 8;
-        second.instructions = std::string(1, CopyOp(0, 4)) + CopyOp(0, 4);
-        second.addresses = Varint(0) + Varint(2);
-        cases.push_back({"target segment", "", FileHeader() + first.Bytes() + second.Bytes(), "abcdefcdefefcd"});
+        TargetSegmentDelta t;
+        cases.push_back({"target segment", "", t.Delta(), t.target});
     }
     {
         std::string source = Source300(), target;

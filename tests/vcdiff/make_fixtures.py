@@ -28,13 +28,14 @@ def text(rng, size):
     return "".join(lines).encode()[:size]
 
 
-def edit(rng, data, edits):
-    """Inserts, deletes, replaces and moves spans, as a new version does."""
+def edit(rng, data, edits, max_length=2000, moves=True):
+    """Inserts, deletes, replaces and (with moves) moves spans, as a new
+    version does. The benchmarks make their pairs with it too."""
     data = bytearray(data)
     for _ in range(edits):
         at = rng.randrange(max(1, len(data)))
-        kind = rng.randrange(4)
-        length = rng.randint(1, 2000)
+        kind = rng.randrange(4 if moves else 3)
+        length = rng.randint(1, max_length)
         if kind == 0:
             data[at:at] = rng.randbytes(length)
         elif kind == 1:

@@ -19,9 +19,10 @@ if [ -z "$tinyxml" ]; then
 fi
 
 flags="-std=c++17 -g -DTIXML_USE_STL -I$here/standin -I$root/src -I$tinyxml"
-sources="$root/src/library/LibraryFile.cpp $root/src/library/ProcessLibData.cpp
-    $root/src/library/LibraryDocumentReader.cpp $root/src/library/ElementAttributes.cpp
-    $root/src/library/DocumentShape.cpp $root/src/environment/TextUtils.cpp $here/standin/StandIn.cpp
+# The whole library folder, with the platform calls from standin/; the data
+# file builder is the seed tool's alone.
+sources="$(appatlas_fuzz_sources src/library LibraryFileBuilder.cpp)
+    $root/src/environment/TextUtils.cpp $here/standin/StandIn.cpp
     $tinyxml/tinyxml.cpp $tinyxml/tinyxmlparser.cpp $tinyxml/tinyxmlerror.cpp $tinyxml/tinystr.cpp"
 
 clang++ $flags -O1 -fsanitize=fuzzer,address,undefined -w "$here/ReaderFuzzer.cpp" $sources -o "$out/reader-fuzzer"

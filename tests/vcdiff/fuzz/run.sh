@@ -9,14 +9,12 @@ here=$(cd "$(dirname "$0")" && pwd)
 out=${VCDIFF_FUZZ_DIR:-$root/build-fuzz/vcdiff}
 
 mkdir -p "$out/corpus"
-sources="$root/src/vcdiff/AddressCache.cpp $root/src/vcdiff/Adler32.cpp $root/src/vcdiff/ByteBuffer.cpp
-    $root/src/vcdiff/CodeTable.cpp $root/src/vcdiff/Varint.cpp $root/src/vcdiff/DeltaDecoder.cpp
-    $root/src/vcdiff/WindowDecoder.cpp $root/src/vcdiff/VCDiffStreamingDecoder.cpp $root/src/vcdiff/TargetStore.cpp"
-encoder="$root/src/vcdiff/DeltaEncoder.cpp $root/src/vcdiff/InstructionWriter.cpp $root/src/vcdiff/HashIndex.cpp"
+# The whole codec (the decoder and the encoder that seeds it) is portable.
+sources=$(appatlas_fuzz_sources src/vcdiff)
 
 clang++ -std=c++17 -O1 -g -fsanitize=fuzzer,address,undefined -I"$root/src" \
     "$here/DecoderFuzzer.cpp" $sources -o "$out/decoder-fuzzer"
-clang++ -std=c++17 -O1 -I"$root/src" "$here/SeedDeltas.cpp" $sources $encoder -o "$out/seed-deltas"
+clang++ -std=c++17 -O1 -I"$root/src" "$here/SeedDeltas.cpp" $sources -o "$out/seed-deltas"
 "$out/seed-deltas" "$out/corpus"
 # Small deltas from xdelta3 too, when it is there.
 if command -v xdelta3 >/dev/null 2>&1; then

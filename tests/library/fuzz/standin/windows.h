@@ -32,6 +32,13 @@ void SetLastError(DWORD error);
 DWORD GetLastError();
 int MultiByteToWideChar(UINT codePage, DWORD flags, const char* text, int length, wchar_t* out, int capacity);
 
+// Named by the shared handle owners, never called by the reader: declared
+// only, so that a call would fail to link rather than pretend.
+typedef struct HKEY__* HKEY;
+BOOL FindClose(HANDLE find);
+LONG RegCloseKey(HKEY key);
+void* LocalFree(void* memory);
+
 // The fuzzer's file: the bytes that CreateFileW opens, whatever the path.
 void StandInSetFile(const uint8_t* data, size_t size);
 // Open handles, to check that every path closes what it opened.
