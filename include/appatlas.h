@@ -46,17 +46,24 @@ struct ProcessLibInfo {
  * from two threads until a load has succeeded; afterwards queries may run
  * concurrently.
  */
+/* Results of IProcessLibQuery::Init and QueryProcessInfo. */
+#define APPATLAS_LOADED 1
+#define APPATLAS_NOT_LOADED 0
+#define APPATLAS_KNOWN 1
+#define APPATLAS_UNKNOWN 0
+
 class IProcessLibQuery {
 public:
     /* Loads the process library once. path: the data file, or null for the
-       installation's appatlas.dat. Returns nonzero when a library is loaded;
-       after the first success further calls return 1 and load nothing. */
+       installation's appatlas.dat. Returns APPATLAS_LOADED when a library is
+       loaded (then and on every later call, which loads nothing), else
+       APPATLAS_NOT_LOADED. */
     virtual int __stdcall Init(const wchar_t* path) = 0;
 
-    /* Returns 1 when the library knows the executable at exePath (a full
-       path), else 0. On 1, when info is not null, *info receives a new
-       record to be released with FreeProcessInfo; on 0, *info is left as it
-       was. Loads from the default location first if nothing is loaded. */
+    /* Returns APPATLAS_KNOWN when the library knows the executable at
+       exePath (a full path), else APPATLAS_UNKNOWN. When known and info is
+       not null, *info receives a new record to be released with
+       FreeProcessInfo; when unknown, *info is left as it was. Loads from the default location first if nothing is loaded. */
     virtual int __stdcall QueryProcessInfo(const wchar_t* exePath, ProcessLibInfo** info) = 0;
 
     /* Releases a record from QueryProcessInfo of any query object; null does

@@ -86,7 +86,7 @@ std::vector<std::wstring> SettledPaths(const std::string& document, size_t wante
         const std::wstring path = L"C:\\Program Files\\" + text->second + L"\\" + entry.second.Name;
         ProcessItem item;
         // Settled by the directory: the same answer whatever the file says.
-        if (MatchProcessItem(store, path, item, none) == 1 && item.Id == entry.second.Id) paths.push_back(path);
+        if (MatchProcessItem(store, path, item, none) == kItemMatched && item.Id == entry.second.Id) paths.push_back(path);
         if (paths.size() == wanted) break;
     }
     return paths;
@@ -112,7 +112,7 @@ int RunRow(int items, double parsePeakKiB)
     IProcessLibQuery* query = create(1);
     const Memory before = MemoryNow();
     double initBest = Seconds();
-    if (!query->Init(dat.c_str())) return 1;
+    if (query->Init(dat.c_str()) != APPATLAS_LOADED) return 1;
     initBest = Seconds() - initBest;
     const Memory after = MemoryNow();
     destroy(query);
@@ -123,7 +123,7 @@ int RunRow(int items, double parsePeakKiB)
         const int loaded = query->Init(dat.c_str());
         initBest = std::min(initBest, Seconds() - begin);
         destroy(query);
-        if (!loaded) return 1;
+        if (loaded != APPATLAS_LOADED) return 1;
     }
 
     const std::string generated = GenerateLibrary(items);
@@ -140,7 +140,7 @@ int RunRow(int items, double parsePeakKiB)
     // Directory-settled queries with a null record, on the loaded library.
     const std::vector<std::wstring> paths = SettledPaths(generated, 10000);
     query = create(1);
-    if (!query->Init(dat.c_str())) return 1;
+    if (query->Init(dat.c_str()) != APPATLAS_LOADED) return 1;
     const long rounds = std::max(1L, 1000000L / long(paths.size() + 1));
     long matched = 0;
     const double queryStart = Seconds();

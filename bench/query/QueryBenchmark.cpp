@@ -253,7 +253,7 @@ int wmain(int argc, wchar_t** argv)
 
     Module module;
     IProcessLibQuery* query = module.Ready() ? module.create(APPATLAS_QUERY_VERSION) : nullptr;
-    if (query == nullptr || query->Init(dat.c_str()) == 0) {
+    if (query == nullptr || query->Init(dat.c_str()) != APPATLAS_LOADED) {
         fprintf(stderr, "appatlas.dll beside the benchmark does not load the library\n");
         return 1;
     }

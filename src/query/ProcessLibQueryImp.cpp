@@ -8,7 +8,7 @@
 
 int CProcessLibQueryImp::InitOrThrow(const wchar_t* path)
 {
-    if (Loaded != 0) return 1;
+    if (Loaded != ProcessLibData::kNotLoaded) return ProcessLibData::kLoaded;
     // A failed attempt's context is replaced, never accumulated.
     Context.reset();
     Context.reset(new ProcessLibContext());
@@ -18,13 +18,13 @@ int CProcessLibQueryImp::InitOrThrow(const wchar_t* path)
 
 int __stdcall CProcessLibQueryImp::Init(const wchar_t* path)
 {
-    return CallAtBoundary(0, [&] { return InitOrThrow(path); });
+    return CallAtBoundary(ProcessLibData::kNotLoaded, [&] { return InitOrThrow(path); });
 }
 
 int __stdcall CProcessLibQueryImp::QueryProcessInfo(const wchar_t* exePath, ProcessLibInfo** info)
 {
     return CallAtBoundary(kExecutableUnknown, [&] {
-        if (InitOrThrow(nullptr) == 0) return kExecutableUnknown;
+        if (InitOrThrow(nullptr) != ProcessLibData::kLoaded) return kExecutableUnknown;
         if (exePath == nullptr) return kExecutableUnknown;
 
         // Without an out-argument the call is a plain yes/no test: no record

@@ -59,7 +59,7 @@ int RunQuery(const Arguments& args)
     int exitCode = kExitOk;
     for (const std::wstring& path : options.Operands) {
         ProcessLibInfo* info = nullptr;
-        if (query->QueryProcessInfo(path.c_str(), &info) != 1) {
+        if (query->QueryProcessInfo(path.c_str(), &info) != APPATLAS_KNOWN) {
             info = nullptr;
             exitCode = kExitFailure;
         }

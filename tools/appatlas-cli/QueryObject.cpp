@@ -27,7 +27,7 @@ bool QueryObject::Open(const std::wstring& library) const
         Err(L"appatlas-cli: " + error_ + L"\n");
         return false;
     }
-    if (query_->Init(library.empty() ? nullptr : library.c_str()) == 0) {
+    if (query_->Init(library.empty() ? nullptr : library.c_str()) != APPATLAS_LOADED) {
         Err(L"appatlas-cli: " + (library.empty() ? std::wstring(L"the installed library") : library) +
             L": library does not load\n");
         return false;

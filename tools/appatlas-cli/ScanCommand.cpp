@@ -31,7 +31,7 @@ int RunScan(const Arguments& args)
     if (json) out.BeginObject().Member("library", library).Key("processes").BeginArray();
     for (const RunningProcess& process : processes) {
         ProcessLibInfo* info = nullptr;
-        if (!process.Path.empty() && query->QueryProcessInfo(process.Path.c_str(), &info) != 1) info = nullptr;
+        if (!process.Path.empty() && query->QueryProcessInfo(process.Path.c_str(), &info) != APPATLAS_KNOWN) info = nullptr;
         if (json) {
             out.BeginObject().Member("pid", (long long)process.Id).Member("exeName", process.ExeName);
             if (process.Path.empty()) {
