@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace appatlas {
+
 // Seconds on the performance counter, for differences.
 inline double Seconds()
 {
@@ -31,3 +33,5 @@ inline bool WriteWhole(const std::wstring& path, const std::string& bytes)
     const BOOL ok = WriteFile(file, bytes.data(), DWORD(bytes.size()), &written, nullptr);
     return CloseHandle(file) && ok && written == bytes.size();
 }
+
+}  // namespace appatlas

@@ -25,6 +25,8 @@
 #include <cstdio>
 #include <string>
 
+namespace appatlas {
+
 namespace {
 
 const int kRuns = 5;
@@ -192,8 +194,11 @@ void PrintUpdateCheck()
 
 } // namespace
 
+}  // namespace appatlas
+
 int main()
 {
+    using namespace appatlas;
     std::printf("%u-bit build\n", unsigned(sizeof(void*) * 8));
     PrintStack();
     PrintWorstCases();

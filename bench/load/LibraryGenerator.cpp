@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 
+namespace appatlas {
+
 namespace {
 
 // A small deterministic generator, so every run measures the same document.
@@ -92,3 +94,5 @@ std::string GenerateLibrary(int items)
     doc += "  </Processes>\r\n</ProcessLib>\r\n";
     return doc;
 }
+
+}  // namespace appatlas

@@ -34,6 +34,8 @@
 #include <string>
 #include <vector>
 
+namespace appatlas {
+
 namespace {
 
 const int kRuns = 5;
@@ -195,8 +197,11 @@ int RunTable()
 
 } // namespace
 
+}  // namespace appatlas
+
 int main(int argc, char** argv)
 {
+    using namespace appatlas;
     if (argc == 3 && std::string(argv[1]) == "--parse-peak") return ParsePeak(atoi(argv[2]));
     if (argc == 4 && std::string(argv[1]) == "--size") return RunRow(atoi(argv[2]), atof(argv[3]));
     if (argc == 4 && std::string(argv[1]) == "--write") {

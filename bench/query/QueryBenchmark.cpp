@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+namespace appatlas {
+
 namespace {
 
 const int kItems = 100000;
@@ -42,11 +44,11 @@ double ThreadSeconds()
 
 class Stopwatch {
 public:
-    double Seconds() const { return ::Seconds() - start_; }
+    double Seconds() const { return appatlas::Seconds() - start_; }
     double CpuSeconds() const { return ThreadSeconds() - cpuStart_; }
 
 private:
-    double start_ = ::Seconds();
+    double start_ = appatlas::Seconds();
     double cpuStart_ = ThreadSeconds();
 };
 
@@ -164,8 +166,11 @@ public:
 
 } // namespace
 
+}  // namespace appatlas
+
 int wmain(int argc, wchar_t** argv)
 {
+    using namespace appatlas;
     const std::wstring signedFile = argc > 1 ? argv[1] : L"";
     const std::string doc = WithFileDecidedGroups(GenerateLibrary(kItems));
     ProcessLibData store;

@@ -20,6 +20,8 @@
 #include <cwchar>
 #include <string>
 
+namespace appatlas {
+
 namespace {
 
 // The same as the CLI's: update files are never loaded as libraries.
@@ -65,8 +67,11 @@ HRESULT TimedCheck(HANDLE file)
 
 }  // namespace
 
+}  // namespace appatlas
+
 int wmain(int argc, wchar_t** argv)
 {
+    using namespace appatlas;
     if (argc == 4 && std::wstring(argv[1]) == L"--wrap") return Wrap(argv[2], argv[3]);
     const bool check = argc == 6 && std::wstring(argv[5]) == L"check";
     if (argc < 4 || argc > 6 || (argc == 6 && !check)) {

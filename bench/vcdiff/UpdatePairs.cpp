@@ -7,6 +7,8 @@
 #include "library/LibraryFileBuilder.h"
 #include "load/LibraryGenerator.h"
 
+namespace appatlas {
+
 namespace {
 
 const uint8_t kKey = 0x6B;
@@ -194,3 +196,5 @@ std::vector<UpdatePair> MakeUpdatePairs(int items)
         {"identical", old, old},
     };
 }
+
+}  // namespace appatlas

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace appatlas {
+
 struct UpdatePair {
     std::string name;
     std::string oldFile;
@@ -16,3 +18,5 @@ struct UpdatePair {
 // groups reordered; the library grown by half; an identical pair.
 // Deterministic per size.
 std::vector<UpdatePair> MakeUpdatePairs(int items);
+
+}  // namespace appatlas

@@ -12,6 +12,8 @@
 #include "vcdiff/UpdatePairs.h"
 #include "vcdiff/VCDiffStreamingDecoder.h"
 
+namespace appatlas {
+
 namespace {
 
 bool WriteAll(const std::string& path, const std::string& bytes)
@@ -60,8 +62,11 @@ private:
 
 }  // namespace
 
+}  // namespace appatlas
+
 int main(int argc, char** argv)
 {
+    using namespace appatlas;
     if (argc == 4 && std::strcmp(argv[1], "pairs") == 0) {
         for (const UpdatePair& pair : MakeUpdatePairs(std::atoi(argv[2]))) {
             const std::string base = std::string(argv[3]) + "/" + pair.name;

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+namespace appatlas {
+
 void AccessControlList::AddAllowed(const SecurityIdentifier& sid, ACCESS_MASK mask, BYTE flags)
 {
     entries_.push_back(Entry{true, mask, flags, sid});
@@ -35,3 +37,5 @@ bool AccessControlList::Build(std::vector<DWORD>& storage) const
     }
     return true;
 }
+
+}  // namespace appatlas

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+namespace appatlas {
+
 // A discretionary access list being put together, written out in canonical
 // order: every access-denied entry before every access-allowed one, each
 // group in the order it was added.
@@ -30,3 +32,5 @@ private:
     BYTE revision_;
     std::vector<Entry> entries_;
 };
+
+}  // namespace appatlas

@@ -2,6 +2,8 @@
 
 #include "environment/OemModule.h"
 
+namespace appatlas {
+
 void BuildBrandingInfo(BrandingInfo& info)
 {
     info = BrandingInfo();
@@ -42,3 +44,5 @@ const BrandingInfo& GetBrandingInfo()
     static const BrandingInfo info = Built();
     return info;
 }
+
+}  // namespace appatlas

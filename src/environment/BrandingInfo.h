@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+namespace appatlas {
+
 // What identifies the installation: its key below HKEY_LOCAL_MACHINE, a
 // product name and a third branding name. Built-in defaults, or what the
 // OEM DLL says when it turns OEM branding on.
@@ -16,3 +18,5 @@ void BuildBrandingInfo(BrandingInfo& info);
 
 // The process-wide record, built on the first call and never rebuilt.
 const BrandingInfo& GetBrandingInfo();
+
+}  // namespace appatlas

@@ -2,6 +2,8 @@
 
 #include "platform/Win32Error.h"
 
+namespace appatlas {
+
 HRESULT CreateDirectoryChain(const std::wstring& path)
 {
     HRESULT result = kDirectoryChainExisted;
@@ -18,3 +20,5 @@ HRESULT CreateDirectoryChain(const std::wstring& path)
     }
     return result;
 }
+
+}  // namespace appatlas

@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace appatlas {
+
 // The two success results of CreateDirectoryChain, which callers test by
 // name: 1 reads as success to SUCCEEDED() like 0 does.
 const HRESULT kDirectoryChainCreated = 0;
@@ -15,3 +17,5 @@ const HRESULT kDirectoryChainExisted = 1;
 // path is empty), or the failure code of the first creation that failed;
 // directories created before it stay.
 HRESULT CreateDirectoryChain(const std::wstring& path);
+
+}  // namespace appatlas

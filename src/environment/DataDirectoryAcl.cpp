@@ -8,6 +8,8 @@
 
 #include <new>
 
+namespace appatlas {
+
 namespace {
 
 const BYTE kInheritToAll = OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE;
@@ -72,3 +74,5 @@ HRESULT BuildDataDirectoryAcl(BYTE revision, std::vector<DWORD>& storage)
         return kAclBuildFailed;
     }
 }
+
+}  // namespace appatlas

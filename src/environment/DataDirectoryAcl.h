@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace appatlas {
+
 // On systems before major version 6, replaces the access list of a newly
 // created data directory so that every local user may work in it: denied
 // Everyone with an empty mask, then allowed BUILTIN\Users full file access,
@@ -23,3 +25,5 @@ HRESULT ApplyDataDirectoryAcl(const std::wstring& directory);
 // storage. 0, the failure code the system gave for a refused entry, or
 // kAclBuildFailed.
 HRESULT BuildDataDirectoryAcl(BYTE revision, std::vector<DWORD>& storage);
+
+}  // namespace appatlas

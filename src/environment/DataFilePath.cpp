@@ -5,6 +5,8 @@
 #include "environment/LocateDataDirectory.h"
 #include "platform/ThisModule.h"
 
+namespace appatlas {
+
 std::wstring ComposeDataFilePath()
 {
     return ComposeDataFilePath(GetBrandingInfo(), ThisModuleHandle());
@@ -29,3 +31,5 @@ std::wstring ComposeDataFilePath(const BrandingInfo& branding, HMODULE module)
     }
     return location.FilePath;
 }
+
+}  // namespace appatlas

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace appatlas {
+
 // The full path of appatlas.dat in the installation's data directory, which
 // is created (with its access list on older systems) when missing. Always a
 // path: when no directory can be found it is "\appatlas.dat", and whether
@@ -25,3 +27,5 @@ struct DataFileLocation {
     std::wstring FilePath;
 };
 DataFileLocation LocateDataFile(const BrandingInfo& branding, HMODULE module);
+
+}  // namespace appatlas

@@ -11,6 +11,8 @@
 
 #include <string>
 
+namespace appatlas {
+
 namespace {
 
 bool DiagnosticText(int item, std::wstring& text)
@@ -43,3 +45,5 @@ extern "C" int __stdcall AppAtlasDiagnosticText(int item, wchar_t* buffer, unsig
         return APPATLAS_DIAG_COPIED;
     });
 }
+
+}  // namespace appatlas

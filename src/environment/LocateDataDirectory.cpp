@@ -5,6 +5,8 @@
 
 #include <shlwapi.h>
 
+namespace appatlas {
+
 namespace {
 
 const REGSAM kReadAccess = 0x20019;  // KEY_READ, no registry-view flag
@@ -57,3 +59,5 @@ HRESULT LocateDataDirectory(const BrandingInfo& branding, HMODULE module, std::w
     directory = path;
     return S_OK;
 }
+
+}  // namespace appatlas

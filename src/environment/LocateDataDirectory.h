@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace appatlas {
+
 // The data directory: the value DataPath under HKEY_LOCAL_MACHINE and the
 // branding's registry key when it is a REG_SZ or REG_EXPAND_SZ (taken
 // literally) of at most 259 characters, NUL-terminated or empty; otherwise
@@ -12,3 +14,5 @@
 // HRESULT form of the error that kept the module's file name from being
 // read (directory untouched).
 HRESULT LocateDataDirectory(const BrandingInfo& branding, HMODULE module, std::wstring& directory);
+
+}  // namespace appatlas

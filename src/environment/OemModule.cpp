@@ -12,6 +12,8 @@
 #include <memory>
 #include <new>
 
+namespace appatlas {
+
 namespace {
 
 typedef int(__stdcall* QueryOemIntFn)(int id, int* value);
@@ -95,3 +97,5 @@ bool QueryOemString(int id, std::wstring& out)
     out = BoundedText(second.get(), grown);
     return true;
 }
+
+}  // namespace appatlas

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+namespace appatlas {
+
 // Access to the optional OEM DLL "brandhub.dll" beside the host executable.
 // Its exports, looked up by name and called with the __stdcall convention:
 //   int QueryOEMInt(int id, int* value)
@@ -35,3 +37,5 @@ int QueryOemInt(int* value);
 // QueryOEMStrW for id: true with out set on success, false with out
 // unchanged otherwise.
 bool QueryOemString(int id, std::wstring& out);
+
+}  // namespace appatlas

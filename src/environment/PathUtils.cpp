@@ -5,6 +5,8 @@
 #include <windows.h>
 #include <shlwapi.h>
 
+namespace appatlas {
+
 namespace {
 
 // Buffer sizes of the bounded path splitter, terminators included.
@@ -93,3 +95,5 @@ std::wstring GetFileNameOfPath(const std::wstring& path)
 {
     return std::wstring(FileNameViewOfPath(path));
 }
+
+}  // namespace appatlas

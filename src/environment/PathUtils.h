@@ -2,6 +2,8 @@
 #include <string>
 #include <string_view>
 
+namespace appatlas {
+
 // Path helpers over the shell's path functions, each working in a buffer of
 // MAX_PATH (260) characters. Relative paths are resolved against the
 // directory of the host process's executable, not this module's. None of
@@ -20,3 +22,5 @@ bool PathExists(const std::wstring& path);
 std::wstring GetFileNameOfPath(const std::wstring& path);
 // The same, as a view into path: nothing is allocated.
 std::wstring_view FileNameViewOfPath(std::wstring_view path);
+
+}  // namespace appatlas

@@ -1,5 +1,7 @@
 #include "environment/SecurityIdentifier.h"
 
+namespace appatlas {
+
 SecurityIdentifier::SecurityIdentifier(BYTE authority, const DWORD* subAuthorities, BYTE count)
 {
     SID_IDENTIFIER_AUTHORITY identifierAuthority = {{0, 0, 0, 0, 0, authority}};
@@ -19,3 +21,5 @@ SecurityIdentifier SecurityIdentifier::BuiltinUsers()
     const DWORD users[] = {SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_USERS};
     return SecurityIdentifier(5, users, 2);
 }
+
+}  // namespace appatlas

@@ -1,6 +1,8 @@
 #pragma once
 #include <windows.h>
 
+namespace appatlas {
+
 // A well-known security identifier, built in place from its authority and
 // sub-authorities without any allocation.
 class SecurityIdentifier {
@@ -17,3 +19,5 @@ private:
 
     alignas(DWORD) BYTE sid_[SECURITY_MAX_SID_SIZE] = {};
 };
+
+}  // namespace appatlas

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+namespace appatlas {
+
 bool Utf8ToWide(const char* text, std::wstring& out)
 {
     out.clear();
@@ -95,3 +97,5 @@ std::vector<std::wstring> SplitAndTrim(const std::wstring& delimiter, const std:
     }
     return tokens;
 }
+
+}  // namespace appatlas

@@ -3,6 +3,8 @@
 #include <string_view>
 #include <vector>
 
+namespace appatlas {
+
 // Text helpers shared by every subsystem. None of them reports errors: a
 // result that cannot be produced is an empty string (or false).
 
@@ -24,3 +26,5 @@ std::wstring_view TrimSpaces(std::wstring_view text);
 // Splits at every occurrence of the whole delimiter; tokens are trimmed with
 // TrimSpaces and empty ones dropped. The delimiter must not be empty.
 std::vector<std::wstring> SplitAndTrim(const std::wstring& delimiter, const std::wstring& text);
+
+}  // namespace appatlas

@@ -1,5 +1,7 @@
 #include "environment/XLockerEvent.h"
 
+namespace appatlas {
+
 XLockerEvent::XLockerEvent(const wchar_t* name) : event_(CreateEventW(nullptr, FALSE, TRUE, name)) {}
 
 int XLockerEvent::Lock()
@@ -11,3 +13,5 @@ int XLockerEvent::Unlock()
 {
     return SetEvent(event_.Get());
 }
+
+}  // namespace appatlas

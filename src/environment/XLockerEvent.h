@@ -2,6 +2,8 @@
 #include "platform/ILockerMode.h"
 #include "platform/UniqueResource.h"
 
+namespace appatlas {
+
 // ILockerMode over a named auto-reset event that starts signalled: a wait
 // takes the lock and resets the event, setting it admits the next waiter.
 // Every process that opens the same name in the same local kernel-object
@@ -17,3 +19,5 @@ public:
 private:
     UniqueEvent event_;
 };
+
+}  // namespace appatlas

@@ -1,6 +1,8 @@
 #pragma once
 #include "library/ProcessItem.h"
 
+namespace appatlas {
+
 // The items one matcher stage selected, in candidate order. It is settled
 // when it is not empty and every item has the Description of the first one
 // (same code units, case-sensitive); its answer is then the first item. Only
@@ -23,3 +25,5 @@ private:
     const ProcessItem* first_ = nullptr;
     bool sameDescription_ = true;
 };
+
+}  // namespace appatlas

@@ -2,6 +2,8 @@
 
 #include "environment/TextUtils.h"
 
+namespace appatlas {
+
 namespace {
 
 // A plain loop: the library's search calls out per character, and the
@@ -48,3 +50,5 @@ bool DirectoryKeys::Matches(std::wstring_view pathText) const
     return slash == parent_.size() && EqualsIgnoreAsciiCase(pathText.substr(0, slash), parent_) &&
            EqualsIgnoreAsciiCase(pathText.substr(slash + 1), holder_);
 }
+
+}  // namespace appatlas

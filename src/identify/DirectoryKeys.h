@@ -2,6 +2,8 @@
 #include <string>
 #include <string_view>
 
+namespace appatlas {
+
 // The last directory names of an executable path, as the matcher compares
 // them with Paths texts. The path is split at backslashes into components
 // T[0..n-1], each without leading and trailing spaces, empty ones dropped
@@ -37,3 +39,5 @@ private:
     std::wstring_view holder_;  // T[n-2], when n >= 3
     std::wstring_view parent_;  // T[n-3], when n >= 4
 };
+
+}  // namespace appatlas

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+namespace appatlas {
+
 namespace {
 
 // Whether [value, value + bytes) lies inside the resource buffer.
@@ -56,3 +58,5 @@ std::wstring GetFileCompanyName(const wchar_t* path)
     while (end < available && text[end] != L'\0') ++end;
     return std::wstring(text, end);
 }
+
+}  // namespace appatlas

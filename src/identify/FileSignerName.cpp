@@ -3,6 +3,8 @@
 #include "identify/SignatureVerification.h"
 #include "identify/SignerNameCache.h"
 
+namespace appatlas {
+
 std::wstring GetFileSignerName(const wchar_t* path)
 {
     // Bound for this call only; a failed load is retried by the steps that
@@ -18,3 +20,5 @@ std::wstring GetFileSignerName(const wchar_t* path)
     TheSignerNameCache().Store(path, name);
     return name;
 }
+
+}  // namespace appatlas

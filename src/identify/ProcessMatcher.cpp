@@ -8,6 +8,8 @@
 #include "identify/FileSignerName.h"
 #include "platform/AsciiFold.h"
 
+namespace appatlas {
+
 const FileFactReaders kFileFactReaders = {GetFileCompanyName, GetFileSignerName, nullptr};
 
 namespace {
@@ -195,3 +197,5 @@ int MatchProcessItem(const ProcessLibData& store, const std::wstring& path, Proc
     item = *chosen;
     return kItemMatched;
 }
+
+}  // namespace appatlas

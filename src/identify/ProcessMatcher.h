@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace appatlas {
+
 class DirectoryKeys;
 
 enum class MatchStage { Directory, Company, Signer };
@@ -53,3 +55,5 @@ const ProcessItem* FindProcessItem(const ProcessLibData& store, const wchar_t* p
 // A later id with an equal text is never found.
 int FindCompanyNameIndex(const ProcessLibData& store, const std::wstring& text);
 int FindSignNameIndex(const ProcessLibData& store, const std::wstring& text);
+
+}  // namespace appatlas

@@ -9,6 +9,8 @@
 #include <imagehlp.h>
 #include <shlwapi.h>
 
+namespace appatlas {
+
 namespace {
 
 const int kMaxVerifiedCatalogs = 6;
@@ -144,3 +146,5 @@ HRESULT VerifyCatalogSignature(const wchar_t* path, HANDLE file, WinMod::CWinMod
     }
     return HresultFromLastError();
 }
+
+}  // namespace appatlas

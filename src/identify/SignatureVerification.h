@@ -2,6 +2,8 @@
 #include "identify/SignerNames.h"
 #include "identify/WinModuleWintrust.h"
 
+namespace appatlas {
+
 // Trust verification of an executable, embedded Authenticode signature first
 // and the system's catalogs second. Each returns 0 when a signature verified
 // as trusted (names then holds its certificates' names), else a failure
@@ -18,3 +20,5 @@ HRESULT VerifyEmbeddedSignature(const wchar_t* path, HANDLE file, WinMod::CWinMo
 // that list it, at most six; a seventh is released unverified.
 HRESULT VerifyCatalogSignature(const wchar_t* path, HANDLE file, WinMod::CWinModule_wintrust& wintrust,
                                SignerNames& names);
+
+}  // namespace appatlas

@@ -1,5 +1,7 @@
 #include "identify/SignerNameCache.h"
 
+namespace appatlas {
+
 namespace {
 
 // A namespace-scope object, so it exists from module load to unload rather
@@ -27,3 +29,5 @@ SignerNameCache& TheSignerNameCache()
 {
     return g_signerNames;
 }
+
+}  // namespace appatlas

@@ -4,6 +4,8 @@
 #include <map>
 #include <string>
 
+namespace appatlas {
+
 // Signer names found per path, exactly as the caller spelled the path, for
 // the life of the module. Empty names are answers too. The lock is held only
 // for a lookup or a store, never while a signature is verified.
@@ -22,3 +24,5 @@ private:
 // The process-wide cache, built when the module is loaded and destroyed when
 // it is unloaded.
 SignerNameCache& TheSignerNameCache();
+
+}  // namespace appatlas

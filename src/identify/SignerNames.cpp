@@ -2,6 +2,8 @@
 
 #include <vector>
 
+namespace appatlas {
+
 namespace {
 
 // Longer names are not believed: the length comes from the certificate.
@@ -41,3 +43,5 @@ void ReadSignerNames(WINTRUST_DATA* data, WinMod::CWinModule_wintrust& wintrust,
         }
     }
 }
+
+}  // namespace appatlas

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace appatlas {
+
 // Display names of the certificates of a verified signature: every signer's
 // chain in order, so the first name is that of the certificate that signed.
 using SignerNames = std::vector<std::wstring>;
@@ -16,3 +18,5 @@ void ReadSignerNames(WINTRUST_DATA* data, WinMod::CWinModule_wintrust& wintrust,
 // The simple display name of a certificate; empty without a certificate or
 // when the platform gives no name.
 std::wstring CertificateDisplayName(PCCERT_CONTEXT certificate);
+
+}  // namespace appatlas

@@ -1,5 +1,7 @@
 #include "identify/TrustRecords.h"
 
+namespace appatlas {
+
 WINTRUST_DATA MakeTrustData(DWORD unionChoice, void* info)
 {
     WINTRUST_DATA data = {};
@@ -25,3 +27,5 @@ WINTRUST_FILE_INFO MakeTrustFileInfo(const wchar_t* path, HANDLE file)
     info.hFile = file;
     return info;
 }
+
+}  // namespace appatlas

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 
+namespace appatlas {
+
 // The records handed to wintrust.dll, with the sizes it is told in cbStruct:
 // each record through the last field of the version the module was written
 // against. Newer platform headers grow some records with trailing fields
@@ -36,3 +38,5 @@ const GUID kDriverActionVerify = {0xF750E6C3, 0x38EE, 0x11D1, {0x85, 0xE5, 0x00,
 // the subject in info (WTD_CHOICE_FILE or WTD_CHOICE_CATALOG).
 WINTRUST_DATA MakeTrustData(DWORD unionChoice, void* info);
 WINTRUST_FILE_INFO MakeTrustFileInfo(const wchar_t* path, HANDLE file);
+
+}  // namespace appatlas

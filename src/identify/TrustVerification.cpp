@@ -1,5 +1,7 @@
 #include "identify/TrustVerification.h"
 
+namespace appatlas {
+
 TrustVerification::TrustVerification(WinMod::CWinModule_wintrust& wintrust, const GUID& action, WINTRUST_DATA& data)
     : wintrust_(wintrust), action_(action), data_(data)
 {
@@ -14,3 +16,5 @@ TrustVerification::~TrustVerification()
     data_.dwStateAction = WTD_STATEACTION_CLOSE;
     wintrust_.WinVerifyTrust(static_cast<HWND>(INVALID_HANDLE_VALUE), &action_, &data_);
 }
+
+}  // namespace appatlas

@@ -1,6 +1,8 @@
 #pragma once
 #include "identify/WinModuleWintrust.h"
 
+namespace appatlas {
+
 // One WinVerifyTrust verification (WTD_STATEACTION_VERIFY) of data. The
 // destructor makes the one closing call (WTD_STATEACTION_CLOSE) with the same
 // arguments that releases the verification state, also when an exception
@@ -20,3 +22,5 @@ private:
     WINTRUST_DATA& data_;
     LONG result_;
 };
+
+}  // namespace appatlas

@@ -1,5 +1,7 @@
 #include "identify/WinModule.h"
 
+namespace appatlas {
+
 namespace WinMod {
 
 void CWinModule::Unload()
@@ -8,3 +10,5 @@ void CWinModule::Unload()
 }
 
 } // namespace WinMod
+
+}  // namespace appatlas

@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/LoadedModule.h"
 
+namespace appatlas {
+
 namespace WinMod {
 
 // Owner of one module loaded at run time; frees it when destroyed.
@@ -19,3 +21,5 @@ protected:
 };
 
 } // namespace WinMod
+
+}  // namespace appatlas

@@ -2,6 +2,8 @@
 
 #include "platform/Win32Error.h"
 
+namespace appatlas {
+
 namespace WinMod {
 
 HRESULT CWinModule_wintrust::EnsureLoaded()
@@ -101,3 +103,5 @@ CRYPT_PROVIDER_CERT* CWinModule_wintrust::WTHelperGetProvCertFromChain(CRYPT_PRO
 }
 
 } // namespace WinMod
+
+}  // namespace appatlas

@@ -5,6 +5,8 @@
 #include <wintrust.h>
 #include <mscat.h>
 
+namespace appatlas {
+
 namespace WinMod {
 
 // wintrust.dll bound at run time: the module is not imported, so a system
@@ -49,3 +51,5 @@ private:
 };
 
 } // namespace WinMod
+
+}  // namespace appatlas

@@ -10,6 +10,8 @@
 #include <cctype>
 #include <cstring>
 
+namespace appatlas {
+
 namespace {
 
 // The parser's character classes, from the C library's tests under the
@@ -333,3 +335,5 @@ const wchar_t* DescribeDocumentShape(DocumentShape shape)
     }
     return L"unknown";
 }
+
+}  // namespace appatlas

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
 
+namespace appatlas {
+
 // The XML parser recurses once per nesting level with no limit of its own,
 // and checks every new attribute of an element against all earlier ones. A
 // document is measured before it is parsed, by a linear scan that follows
@@ -29,3 +31,5 @@ enum class DocumentShape {
 DocumentShape MeasureDocumentShape(const char* text, size_t length);
 
 const wchar_t* DescribeDocumentShape(DocumentShape shape);
+
+}  // namespace appatlas

@@ -7,6 +7,8 @@
 
 #include <climits>
 
+namespace appatlas {
+
 bool AttributeNameIs(const char* actual, const char* wanted)
 {
     for (;; ++actual, ++wanted) {
@@ -51,3 +53,5 @@ std::wstring ReadTextAttribute(const TiXmlElement& element, const char* name)
 {
     return Utf8ToWideOrEmpty(FindAttributeValue(element, name));
 }
+
+}  // namespace appatlas

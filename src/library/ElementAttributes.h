@@ -3,6 +3,8 @@
 
 class TiXmlElement;
 
+namespace appatlas {
+
 // Attribute access as the library document defines it. Names match with
 // ASCII letter case ignored, and the first such attribute in document order
 // wins, although the XML parser itself treats "value" and "Value" as two.
@@ -19,3 +21,5 @@ int ParseIntegerText(const char* text);
 
 int ReadIntegerAttribute(const TiXmlElement& element, const char* name);
 std::wstring ReadTextAttribute(const TiXmlElement& element, const char* name);
+
+}  // namespace appatlas

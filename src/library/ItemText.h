@@ -2,6 +2,8 @@
 #include <string>
 #include <string_view>
 
+namespace appatlas {
+
 // A text of a library item: a view into the store's text pool, which lives
 // as long as the store. It reads as a string_view, and turns into a
 // std::wstring (a copy) where a caller wants one.
@@ -18,3 +20,5 @@ public:
     friend std::wstring operator+(const ItemText& a, const std::wstring& b) { return std::wstring(a) + b; }
     friend std::wstring operator+(const ItemText& a, const wchar_t* b) { return std::wstring(a) + b; }
 };
+
+}  // namespace appatlas

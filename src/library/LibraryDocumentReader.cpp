@@ -24,6 +24,8 @@
 #include <cstring>
 #include <memory>
 
+namespace appatlas {
+
 namespace {
 
 // The XML library's file loader turns CR LF and lone CR into LF; its Parse
@@ -215,3 +217,5 @@ int ProcessLibData::LoadFromText(const char* text, size_t length)
     BuildIndexes();
     return kLoaded;
 }
+
+}  // namespace appatlas

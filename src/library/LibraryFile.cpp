@@ -7,6 +7,8 @@
 #include <cstring>
 #include <new>
 
+namespace appatlas {
+
 namespace {
 
 // The header tests on an open file, read from its current position.
@@ -130,3 +132,5 @@ int ReadOpenLibraryFile(void* file, VqDatLibContent& content)
     if (CheckHeader(file, content.Header) != HeaderVerdict::Valid) return kLibraryFileRefused;
     return ReadPayload(file, content);
 }
+
+}  // namespace appatlas

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace appatlas {
+
 // Why a data file's header was refused, in the order the tests run. The
 // module itself only reports valid or not; the tool names the reason.
 enum class HeaderVerdict {
@@ -37,3 +39,5 @@ int ReadLibraryFile(const std::wstring& path, VqDatLibContent& content);
 // The same from a file the caller holds open (a HANDLE) with read access,
 // read from its start, as a writer checks what it wrote before letting go.
 int ReadOpenLibraryFile(void* file, VqDatLibContent& content);
+
+}  // namespace appatlas

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <stdexcept>
 
+namespace appatlas {
+
 std::string BuildLibraryFile(const std::string& payload, uint8_t key, uint32_t compatLevel)
 {
     if (payload.size() > 0xFFFFFFFFu - sizeof(LibraryFileHeader))
@@ -25,3 +27,5 @@ std::string BuildLibraryFile(const std::string& payload, uint8_t key, uint32_t c
     for (char c : payload) file.push_back(char(c ^ char(key)));
     return file;
 }
+
+}  // namespace appatlas

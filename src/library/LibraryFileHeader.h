@@ -5,6 +5,9 @@
 // The 80-byte header at the start of a library data file (and of an update
 // file). Multi-byte fields are little-endian, as on every host we run on.
 #pragma pack(push, 1)
+
+namespace appatlas {
+
 struct LibraryFileHeader {
     uint32_t Magic;           // "RWQF"
     uint8_t Unused4[12];
@@ -31,3 +34,5 @@ static_assert(offsetof(LibraryFileHeader, ScrambleKey) == 48, "header layout");
 const uint32_t kLibraryFileMagic = 0x46515752;  // "RWQF" read little-endian
 const uint32_t kScrambleXor = 1;
 const uint32_t kMaxCompatLevel = 1;
+
+}  // namespace appatlas

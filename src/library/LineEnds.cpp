@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace appatlas {
+
 size_t NormaliseLineEnds(char* text, size_t length)
 {
     const size_t end = strnlen(text, length);
@@ -25,3 +27,5 @@ size_t NormaliseLineEnds(char* text, size_t length)
     text[to] = '\0';
     return to;
 }
+
+}  // namespace appatlas

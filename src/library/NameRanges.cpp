@@ -1,5 +1,7 @@
 #include "library/NameRanges.h"
 
+namespace appatlas {
+
 void NameRanges::Build(const NamedItems& items)
 {
     items_ = &items;
@@ -29,3 +31,5 @@ void NameRanges::Clear()
     mask_ = 0;
     items_ = nullptr;
 }
+
+}  // namespace appatlas

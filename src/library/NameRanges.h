@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+namespace appatlas {
+
 // A hash table from each name of a NamedItems to the range of its items,
 // built once the items are in place: one array of slots, probed in order,
 // so that a lookup costs a hash and a comparison or two, and a library of
@@ -56,3 +58,5 @@ private:
     std::vector<Slot> slots_;
     size_t mask_ = 0;
 };
+
+}  // namespace appatlas

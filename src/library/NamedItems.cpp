@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+namespace appatlas {
+
 namespace {
 
 // Code-unit order, as std::wstring_view compares, in a loop the compiler
@@ -71,3 +73,5 @@ void NamedItems::Order()
     for (const Run& run : runs) ordered.insert(ordered.end(), items_.begin() + run.begin, items_.begin() + run.end);
     items_.swap(ordered);
 }
+
+}  // namespace appatlas

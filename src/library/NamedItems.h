@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+namespace appatlas {
+
 // The store's items ordered by their lower-cased file name, the items of one
 // name in document order. It reads like a multimap from name to item (pairs
 // of name and item, bounds, equal ranges), but holds the items in one array,
@@ -39,3 +41,5 @@ public:
 private:
     std::vector<value_type> items_;
 };
+
+}  // namespace appatlas

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <new>
 
+namespace appatlas {
+
 namespace {
 
 // The state of the one arena. Only the owning thread allocates from it and
@@ -132,15 +134,18 @@ ParseArena::Serving::~Serving()
     if (arena_.owner_) InterlockedExchange(&g_serving, 0);
 }
 
+}  // namespace appatlas
+
 // The module's allocation functions: the heap, as the runtime's own are,
-// except for a serving arena's thread.
-void* operator new(size_t size) { return Allocate(size); }
-void* operator new[](size_t size) { return Allocate(size); }
-void* operator new(size_t size, const std::nothrow_t&) noexcept { return AllocateOrNull(size); }
-void* operator new[](size_t size, const std::nothrow_t&) noexcept { return AllocateOrNull(size); }
-void operator delete(void* p) noexcept { Release(p); }
-void operator delete[](void* p) noexcept { Release(p); }
-void operator delete(void* p, size_t) noexcept { Release(p); }
-void operator delete[](void* p, size_t) noexcept { Release(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { Release(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { Release(p); }
+// except for a serving arena's thread. They replace the global ones, so they
+// stand outside the namespace.
+void* operator new(size_t size) { return appatlas::Allocate(size); }
+void* operator new[](size_t size) { return appatlas::Allocate(size); }
+void* operator new(size_t size, const std::nothrow_t&) noexcept { return appatlas::AllocateOrNull(size); }
+void* operator new[](size_t size, const std::nothrow_t&) noexcept { return appatlas::AllocateOrNull(size); }
+void operator delete(void* p) noexcept { appatlas::Release(p); }
+void operator delete[](void* p) noexcept { appatlas::Release(p); }
+void operator delete(void* p, size_t) noexcept { appatlas::Release(p); }
+void operator delete[](void* p, size_t) noexcept { appatlas::Release(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { appatlas::Release(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { appatlas::Release(p); }

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
 
+namespace appatlas {
+
 // Memory for one parsed library document. The XML parser makes millions of
 // small allocations; from the process heap they cost time to free, and the
 // heap keeps most of what they took after they are freed, so a loaded
@@ -39,3 +41,5 @@ public:
 private:
     bool owner_ = false;
 };
+
+}  // namespace appatlas

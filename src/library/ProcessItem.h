@@ -1,6 +1,8 @@
 #pragma once
 #include "library/ItemText.h"
 
+namespace appatlas {
+
 // One process entry of a library. The defaults are those of an item that no
 // document filled; the reader overwrites every field it creates. The texts
 // view the store's pool: an item copied out of a store is valid while that
@@ -18,3 +20,5 @@ struct ProcessItem {
     int CanClose = 1;
     ItemText SoftId;
 };
+
+}  // namespace appatlas

@@ -1,5 +1,7 @@
 #include "library/ProcessLibData.h"
 
+namespace appatlas {
+
 ProcessLibData::ProcessLibData() = default;
 ProcessLibData::~ProcessLibData() = default;
 
@@ -90,3 +92,5 @@ int ProcessLibData::AddItem(ProcessItem&& item)
 {
     return AddItem(static_cast<const ProcessItem&>(item));
 }
+
+}  // namespace appatlas

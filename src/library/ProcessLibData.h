@@ -13,6 +13,8 @@
 class TiXmlDocument;
 class TiXmlElement;
 
+namespace appatlas {
+
 // The in-memory form of one loaded process library. Filled once by
 // LoadFromText, read-only afterwards, so concurrent readers need no lock.
 class ProcessLibData {
@@ -101,3 +103,5 @@ private:
     bool indexesBuilt_ = false;
     std::wstring loadFailure_;
 };
+
+}  // namespace appatlas

@@ -2,6 +2,8 @@
 
 #include "platform/AsciiFold.h"
 
+namespace appatlas {
+
 void SharedNameIndex::Clear()
 {
     names_.clear();
@@ -36,3 +38,5 @@ void SharedNameIndex::File(Name& name, uint32_t position, const ProcessItem& ite
     }
     name.byText[folded->second].push_back(entry);
 }
+
+}  // namespace appatlas

@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace appatlas {
+
 // Real libraries file hundreds of items under one file name (setup.exe,
 // update.exe). For each such name this index files its items by the Paths
 // text they name, with A-Z folded, so that the directory stage reads only
@@ -70,3 +72,5 @@ private:
     std::deque<std::wstring> texts_;
     std::unordered_map<std::wstring_view, std::wstring_view> foldedByText_;
 };
+
+}  // namespace appatlas

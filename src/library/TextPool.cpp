@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace appatlas {
+
 namespace {
 // Blocks double from a small first one, so a small library holds little;
 // from a few hundred KiB on the allocator serves each from pages of its own,
@@ -54,3 +56,5 @@ void TextPool::Clear()
     used_ = 0;
     capacity_ = 0;
 }
+
+}  // namespace appatlas

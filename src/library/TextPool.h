@@ -3,6 +3,8 @@
 #include <string_view>
 #include <vector>
 
+namespace appatlas {
+
 // Wide texts stored end to end in large blocks, so that a library's hundreds
 // of thousands of short texts cost neither a heap block each nor a string
 // object each. A block never moves: the views handed out stay valid until
@@ -29,3 +31,5 @@ private:
     size_t used_ = 0;      // characters used in the last block
     size_t capacity_ = 0;  // characters in the last block
 };
+
+}  // namespace appatlas

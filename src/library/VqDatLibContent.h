@@ -3,6 +3,8 @@
 
 #include <memory>
 
+namespace appatlas {
+
 // Holds one descrambled payload read by ReadLibraryFile: TextLength bytes
 // followed by one zero byte. Empty (no text, length 0) until a read succeeds.
 class VqDatLibContent {
@@ -16,3 +18,5 @@ public:
     std::unique_ptr<char[]> Text;
     uint32_t TextLength = 0;
 };
+
+}  // namespace appatlas

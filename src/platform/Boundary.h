@@ -1,6 +1,8 @@
 #pragma once
 #include <new>
 
+namespace appatlas {
+
 // Runs body where the module meets its caller, which no exception may
 // cross: an allocation failure answers outOfMemory, any other exception
 // answers failure.
@@ -22,3 +24,5 @@ Result CallAtBoundary(Result failure, Body body) noexcept
 {
     return CallAtBoundary(failure, failure, body);
 }
+
+}  // namespace appatlas

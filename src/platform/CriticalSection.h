@@ -1,6 +1,8 @@
 #pragma once
 #include <windows.h>
 
+namespace appatlas {
+
 // Owns a critical section from construction to destruction.
 class CriticalSection {
 public:
@@ -28,3 +30,5 @@ public:
 private:
     CriticalSection& section_;
 };
+
+}  // namespace appatlas

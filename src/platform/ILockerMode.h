@@ -1,5 +1,7 @@
 #pragma once
 
+namespace appatlas {
+
 // A lock that serialises calls into code outside this module. Each
 // operation returns what the underlying system call returned; callers
 // ignore it. Lock objects are never deleted through this interface.
@@ -11,3 +13,5 @@ public:
 protected:
     ~ILockerMode() {}
 };
+
+}  // namespace appatlas

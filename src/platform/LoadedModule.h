@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/UniqueResource.h"
 
+namespace appatlas {
+
 struct ModuleTraits : NullEmptyTraits<HMODULE> {
     static void Close(Type value) { FreeLibrary(value); }
 };
@@ -37,3 +39,5 @@ public:
 private:
     UniqueModule module_;
 };
+
+}  // namespace appatlas

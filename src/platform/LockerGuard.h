@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/ILockerMode.h"
 
+namespace appatlas {
+
 // Holds an ILockerMode for one scope, so it is released on every exit path,
 // also when an exception passes. A null lock means running unserialised.
 class LockerGuard {
@@ -19,3 +21,5 @@ public:
 private:
     ILockerMode* lock_;
 };
+
+}  // namespace appatlas

@@ -1,6 +1,8 @@
 #pragma once
 #include <windows.h>
 
+namespace appatlas {
+
 // Owns one platform resource and releases it on every exit path. Traits
 // says what the resource is:
 //   using Type;                       the handle type
@@ -91,3 +93,5 @@ struct LocalMemoryTraits : NullEmptyTraits<void*> {
     static void Close(Type value) { LocalFree(value); }
 };
 using UniqueLocalMemory = UniqueResource<LocalMemoryTraits>;
+
+}  // namespace appatlas

@@ -1,6 +1,8 @@
 #pragma once
 #include <windows.h>
 
+namespace appatlas {
+
 // HRESULT form of a Win32 error code: 0x80070000 with the code's low 16
 // bits. A code that already is a failure HRESULT (WinVerifyTrust leaves one
 // as the last error) passes as it is. A code of 0 (the system reported no
@@ -17,3 +19,5 @@ inline HRESULT HresultFromLastError()
 {
     return HresultFromWin32Error(GetLastError());
 }
+
+}  // namespace appatlas

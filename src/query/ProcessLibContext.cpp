@@ -6,6 +6,8 @@
 #include "library/LibraryFile.h"
 #include "library/LineEnds.h"
 
+namespace appatlas {
+
 ProcessLibContext::ProcessLibContext() : Store(new ProcessLibData()) {}
 
 int ProcessLibContext::Load(const wchar_t* path)
@@ -53,3 +55,5 @@ int ProcessLibContext::FillProcessInfo(const wchar_t* exePath, ProcessLibRecord&
     record.CanClose = item.CanClose;
     return kExecutableKnown;
 }
+
+}  // namespace appatlas

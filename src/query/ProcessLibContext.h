@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+namespace appatlas {
+
 // The answers of FillProcessInfo and Knows, which QueryProcessInfo hands
 // on as its own 1 and 0.
 const int kExecutableKnown = 1;
@@ -34,3 +36,5 @@ public:
     std::wstring LibraryPath;
     std::unique_ptr<ProcessLibData> Store;
 };
+
+}  // namespace appatlas

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <new>
 
+namespace appatlas {
+
 namespace {
 
 class StringPacker {
@@ -52,3 +54,5 @@ void DeleteProcessLibInfo(ProcessLibInfo* info)
 {
     ::operator delete(info);
 }
+
+}  // namespace appatlas

@@ -3,6 +3,8 @@
 #include "platform/Boundary.h"
 #include "query/ProcessLibInfoCopy.h"
 
+namespace appatlas {
+
 // Every method is called by the host across the module boundary, so no
 // exception may leave one: failures of any kind report 0.
 
@@ -42,3 +44,5 @@ void __stdcall CProcessLibQueryImp::FreeProcessInfo(ProcessLibInfo* info)
 {
     DeleteProcessLibInfo(info);
 }
+
+}  // namespace appatlas

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+namespace appatlas {
+
 // The query object behind export "a". Not loaded until a load succeeds;
 // after that it never loads again and only reads its store.
 class CProcessLibQueryImp final : public IProcessLibQuery {
@@ -29,3 +31,5 @@ private:
 
     int InitOrThrow(const wchar_t* path);
 };
+
+}  // namespace appatlas

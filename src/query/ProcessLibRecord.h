@@ -1,6 +1,8 @@
 #pragma once
 #include <string_view>
 
+namespace appatlas {
+
 // The module's own form of a query result, filled from a matched library
 // item; handed to the host as a ProcessLibInfo copy (ProcessLibInfoCopy.h).
 // The texts are views into the store that filled the record, so filling one
@@ -18,3 +20,5 @@ struct ProcessLibRecord {
     int ProcessType = 0;
     int CanClose = 1;
 };
+
+}  // namespace appatlas

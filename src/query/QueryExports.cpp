@@ -5,6 +5,8 @@
 
 #include <new>
 
+namespace appatlas {
+
 extern "C" IProcessLibQuery* __stdcall a(int version)
 {
     if (version != APPATLAS_QUERY_VERSION) return nullptr;
@@ -15,3 +17,5 @@ extern "C" void __stdcall b(IProcessLibQuery* query)
 {
     delete static_cast<CProcessLibQueryImp*>(query);
 }
+
+}  // namespace appatlas

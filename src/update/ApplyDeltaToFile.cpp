@@ -11,6 +11,8 @@
 
 #include <new>
 
+namespace appatlas {
+
 namespace {
 
 const HRESULT kBadFormat = HRESULT_FROM_WIN32(ERROR_BAD_FORMAT);
@@ -71,3 +73,5 @@ HRESULT ApplyDeltaToFile(const wchar_t* outputPath, const wchar_t* sourcePath, c
         return checkOutput != nullptr ? checkOutput(output.Get()) : S_OK;
     });
 }
+
+}  // namespace appatlas

@@ -1,6 +1,8 @@
 #pragma once
 #include <windows.h>
 
+namespace appatlas {
+
 // Decodes the VCDIFF delta held in the data file container at deltaPath
 // against the raw bytes of the file at sourcePath and writes the target to
 // outputPath, replacing any file there. 0 on success, else an HRESULT:
@@ -14,3 +16,5 @@
 // failure is the result.
 HRESULT ApplyDeltaToFile(const wchar_t* outputPath, const wchar_t* sourcePath, const wchar_t* deltaPath,
                          HRESULT (*checkOutput)(HANDLE) = nullptr);
+
+}  // namespace appatlas

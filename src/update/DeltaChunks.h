@@ -1,6 +1,8 @@
 #pragma once
 #include <stdint.h>
 
+namespace appatlas {
+
 // The delta body goes to the decoder in place, in consecutive chunks of this
 // many bytes, the last one holding the remainder; an empty body is no chunk.
 const uint32_t kDeltaChunkSize = 16384;
@@ -16,3 +18,5 @@ bool FeedDeltaChunks(const char* body, uint32_t length, Feed feed)
     }
     return true;
 }
+
+}  // namespace appatlas

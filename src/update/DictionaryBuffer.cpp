@@ -4,6 +4,8 @@
 
 #include <new>
 
+namespace appatlas {
+
 DictionaryBuffer::~DictionaryBuffer()
 {
     if (onHeap_) delete[] data_;
@@ -29,3 +31,5 @@ HRESULT DictionaryBuffer::ReadFrom(HANDLE file)
     if (read != size_) return HresultFromWin32Error(ERROR_HANDLE_EOF);
     return S_OK;
 }
+
+}  // namespace appatlas

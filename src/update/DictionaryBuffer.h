@@ -3,6 +3,8 @@
 
 #include <stdint.h>
 
+namespace appatlas {
+
 // The whole source file of a delta, held in memory for the decoder. Small
 // sources stay in the inline storage; larger ones get a heap block of
 // exactly their size, freed with the buffer.
@@ -33,3 +35,5 @@ private:
     bool onHeap_ = false;
     char inline_[kInlineSize];
 };
+
+}  // namespace appatlas

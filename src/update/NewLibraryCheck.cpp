@@ -3,6 +3,8 @@
 #include "library/LibraryFile.h"
 #include "library/ProcessLibData.h"
 
+namespace appatlas {
+
 HRESULT CheckNewLibrary(HANDLE file)
 {
     VqDatLibContent content;
@@ -12,3 +14,5 @@ HRESULT CheckNewLibrary(HANDLE file)
     }
     return HRESULT_FROM_WIN32(ERROR_BAD_FORMAT);
 }
+
+}  // namespace appatlas

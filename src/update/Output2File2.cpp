@@ -2,6 +2,8 @@
 
 #include "platform/Win32Error.h"
 
+namespace appatlas {
+
 Output2File2& Output2File2::append(const char* s, size_t n)
 {
     Write(s, n);
@@ -29,3 +31,5 @@ void Output2File2::Write(const char* s, size_t n)
         result = HresultFromWin32Error(ERROR_WRITE_FAULT);
     if (FAILED(result) && SUCCEEDED(writeResult_)) writeResult_ = result;
 }
+
+}  // namespace appatlas

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+namespace appatlas {
+
 // Streams decoded bytes straight into an open file, one write per call and
 // no buffer of its own. The handle belongs to the caller. The interface has
 // no way to report a failed write, so the first one is kept for the caller
@@ -28,3 +30,5 @@ private:
     const HANDLE& file_;
     HRESULT writeResult_ = S_OK;
 };
+
+}  // namespace appatlas

@@ -6,6 +6,8 @@
 
 #include <new>
 
+namespace appatlas {
+
 extern "C" HRESULT __stdcall CreateUpdateHelper(const IID* riid, void** ppv)
 {
     if (riid == nullptr || ppv == nullptr) return E_INVALIDARG;
@@ -16,3 +18,5 @@ extern "C" HRESULT __stdcall CreateUpdateHelper(const IID* riid, void** ppv)
     *ppv = helper;
     return S_OK;
 }
+
+}  // namespace appatlas

@@ -5,6 +5,8 @@
 
 #include <cwchar>
 
+namespace appatlas {
+
 std::wstring UpdateLock::NameFor(const std::wstring& dataPath)
 {
     // FNV-1a over the path with ASCII letters folded; a collision only
@@ -40,3 +42,5 @@ UpdateLock::~UpdateLock()
 {
     if (mutex_.Valid()) ReleaseMutex(mutex_.Get());
 }
+
+}  // namespace appatlas

@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace appatlas {
+
 // Serialises the updates of one data file across threads and processes,
 // from the creation of the new file to its move into place: a second
 // updater that finds the lock taken does not wait, it is told that the file
@@ -26,3 +28,5 @@ private:
     UniqueHandle mutex_;
     HRESULT result_;
 };
+
+}  // namespace appatlas

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+namespace appatlas {
+
 // Reference counting and QueryInterface for an IUpdateHelper
 // implementation. Created with a count of 0; the Release that brings the
 // count to 0 deletes the object.
@@ -44,3 +46,5 @@ private:
 
     LONG count_ = 0;
 };
+
+}  // namespace appatlas

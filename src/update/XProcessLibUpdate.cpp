@@ -10,6 +10,8 @@
 
 #include <new>
 
+namespace appatlas {
+
 namespace {
 
 const wchar_t kUpdateNamePrefix[] = L"appatlas";
@@ -49,3 +51,5 @@ HRESULT __stdcall XProcessLibUpdate::ReservedOperation(void*)
 {
     return kReservedOperationResult;
 }
+
+}  // namespace appatlas

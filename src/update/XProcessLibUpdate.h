@@ -1,6 +1,8 @@
 #pragma once
 #include <appatlas.h>
 
+namespace appatlas {
+
 // The working operations of the update object; reference counting comes
 // from XComObject.
 class XProcessLibUpdate : public IUpdateHelper {
@@ -11,3 +13,5 @@ public:
 protected:
     ~XProcessLibUpdate() = default;
 };
+
+}  // namespace appatlas

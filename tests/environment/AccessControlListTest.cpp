@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace appatlas {
+
 namespace {
 
 const BYTE kInherit = OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE;
@@ -49,3 +51,5 @@ TEST(DataDirectoryAcl, ARevisionTheSystemRefusesIsAFailureCode)
 }
 
 } // namespace
+
+}  // namespace appatlas

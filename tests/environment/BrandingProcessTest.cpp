@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace appatlas {
+
 namespace {
 
 using Log = std::vector<std::string>;
@@ -45,3 +47,5 @@ TEST(Branding, EachOemVariantInAProcessOfItsOwn)
 }
 
 } // namespace
+
+}  // namespace appatlas

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace appatlas {
+
 namespace {
 
 bool IsDirectory(const std::wstring& path)
@@ -49,3 +51,5 @@ TEST(CreateDirectoryChain, NetworkPathFailsAtItsEmptyFirstPrefix)
 }
 
 } // namespace
+
+}  // namespace appatlas

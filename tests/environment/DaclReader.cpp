@@ -5,6 +5,8 @@
 #include <aclapi.h>
 #include <sddl.h>
 
+namespace appatlas {
+
 DaclSnapshot ReadDacl(const std::wstring& path)
 {
     PACL dacl = nullptr;
@@ -40,3 +42,5 @@ bool operator==(const DaclEntry& a, const DaclEntry& b)
 {
     return a.Type == b.Type && a.Flags == b.Flags && a.Mask == b.Mask && a.Sid == b.Sid;
 }
+
+}  // namespace appatlas

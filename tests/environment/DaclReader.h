@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace appatlas {
+
 // One entry of a file object's discretionary access list, as read back.
 struct DaclEntry {
     BYTE Type;  // ACCESS_ALLOWED_ACE_TYPE, ACCESS_DENIED_ACE_TYPE, ...
@@ -22,3 +24,5 @@ struct DaclSnapshot {
 DaclSnapshot ReadDacl(const std::wstring& path);
 DaclSnapshot ReadAcl(const ACL* acl);
 bool operator==(const DaclEntry& a, const DaclEntry& b);
+
+}  // namespace appatlas

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+namespace appatlas {
+
 namespace {
 
 TEST(DataDirectoryProcess, OemBrandingNamesTheKeyThatHoldsDataPath)
@@ -65,3 +67,5 @@ TEST_F(WindowsXpHost, BelowVersionSixTheListIsReadAndWritten)
 }
 
 } // namespace
+
+}  // namespace appatlas

@@ -13,6 +13,8 @@
 
 #include <functional>
 
+namespace appatlas {
+
 namespace {
 
 bool Exists(const std::wstring& path)
@@ -165,3 +167,5 @@ TEST_F(ComposeDataFilePathTest, FromVersionSixOnNewDirectoriesKeepTheirAccessLis
 }
 
 } // namespace
+
+}  // namespace appatlas

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <stdexcept>
 
+namespace appatlas {
+
 HostDirectory::HostDirectory(const std::wstring& variant, const std::wstring& hostName)
     : host_(temp_.File(hostName))
 {
@@ -54,3 +56,5 @@ std::vector<std::string> HostDirectory::OemLog() const
     while (std::getline(text, line)) lines.push_back(line);
     return lines;
 }
+
+}  // namespace appatlas

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace appatlas {
+
 // A fresh directory holding a copy of envhost.exe (under a name of the
 // test's choice) and optionally one brandhub.dll variant, so that each case
 // gets a process with its own branding record and OEM DLL.
@@ -29,3 +31,5 @@ private:
     TempDirectory temp_;
     std::wstring host_;
 };
+
+}  // namespace appatlas

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace appatlas {
+
 namespace {
 
 class LocateDataDirectoryTest : public ::testing::Test {
@@ -89,3 +91,5 @@ TEST_F(LocateDataDirectoryTest, UnreadableModuleNameIsReportedWithoutDirectory)
 }
 
 } // namespace
+
+}  // namespace appatlas

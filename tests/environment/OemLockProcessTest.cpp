@@ -10,6 +10,8 @@
 
 #include <thread>
 
+namespace appatlas {
+
 namespace {
 
 TEST(OemLock, ASecondProcessWaitsUntilTheFirstLeavesItsQuery)
@@ -48,3 +50,5 @@ TEST(OemLock, ASecondProcessWaitsUntilTheFirstLeavesItsQuery)
 }
 
 } // namespace
+
+}  // namespace appatlas

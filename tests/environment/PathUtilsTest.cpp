@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace appatlas {
+
 namespace {
 
 TEST(GetFileNameOfPath, SplitsLikeTheBoundedRuntimeSplitter)
@@ -88,3 +90,5 @@ TEST(PathExists, SeesFilesAndDirectoriesResolvedAgainstTheHost)
 }
 
 } // namespace
+
+}  // namespace appatlas

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+namespace appatlas {
+
 namespace {
 
 // Wine's per-program Windows version, for as long as the object lives.
@@ -165,3 +167,5 @@ TEST_F(WhereCommand, OemBrandingAndItsRegistryValue)
 }
 
 } // namespace
+
+}  // namespace appatlas

@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+namespace appatlas {
+
 TestRegistryKey::TestRegistryKey()
 {
     static LONG counter = 0;
@@ -49,3 +51,5 @@ void TestRegistryKey::SetString(const std::wstring& text, DWORD type)
 {
     SetRaw(type, text.c_str(), DWORD((text.size() + 1) * sizeof(wchar_t)));
 }
+
+}  // namespace appatlas

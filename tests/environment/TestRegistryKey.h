@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace appatlas {
+
 // A key of its own below HKEY_LOCAL_MACHINE\SOFTWARE, named after this
 // process and a counter so that tests running in parallel never share one.
 // Created empty, deleted with its values on destruction.
@@ -27,3 +29,5 @@ private:
     std::wstring path_;
     UniqueRegKey key_;
 };
+
+}  // namespace appatlas

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace appatlas {
+
 namespace {
 
 TEST(Utf8ToWide, ConvertsUpToTheFirstNul)
@@ -66,3 +68,5 @@ TEST(SplitAndTrim, GivesTrimmedNonEmptyTokensInOrder)
 }
 
 } // namespace
+
+}  // namespace appatlas

@@ -6,6 +6,8 @@
 #include <string>
 #include <thread>
 
+namespace appatlas {
+
 namespace {
 
 TEST(XLockerEvent, AdmitsOneHolderAtATime)
@@ -30,3 +32,5 @@ TEST(XLockerEvent, AdmitsOneHolderAtATime)
 }
 
 } // namespace
+
+}  // namespace appatlas

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace appatlas {
+
 namespace {
 
 struct KeyCase {
@@ -63,3 +65,5 @@ INSTANTIATE_TEST_SUITE_P(Keys, DirectoryKeysTable, ::testing::Values(
     KeyCase{L"C:\\Programme\\\x00C4PP\\a.exe", L"\x00C4pp", true}));
 
 } // namespace
+
+}  // namespace appatlas

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace appatlas {
+
 namespace {
 
 struct CompanyCase {
@@ -64,3 +66,5 @@ TEST_F(CompanyNameOfWrittenResource, TextRunsToItsNulWhateverTheStatedLength)
 }
 
 } // namespace
+
+}  // namespace appatlas

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace appatlas {
+
 namespace {
 
 const wchar_t kSigner[] = L"AppAtlas Test Signer";
@@ -63,3 +65,5 @@ TEST(FileSignerName, AnswersArePerPathTextAndOutliveTheFile)
 }
 
 } // namespace
+
+}  // namespace appatlas

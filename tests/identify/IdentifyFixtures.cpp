@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+namespace appatlas {
+
 std::wstring FixturePath(const std::wstring& name)
 {
     wchar_t full[MAX_PATH] = {};
@@ -38,3 +40,5 @@ std::unique_ptr<ProcessLibData> LoadStore(const std::string& document)
         throw std::runtime_error("library document does not load");
     return store;
 }
+
+}  // namespace appatlas

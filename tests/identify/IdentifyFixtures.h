@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+namespace appatlas {
+
 // Fixture files made by the build, in the fixtures directory under the test's
 // working directory: full paths, as the matcher needs them.
 std::wstring FixturePath(const std::wstring& name);
@@ -22,3 +24,5 @@ Certificate LoadFixtureCertificate(const std::wstring& name);
 
 // A store loaded from a library document; throws when it does not load.
 std::unique_ptr<ProcessLibData> LoadStore(const std::string& document);
+
+}  // namespace appatlas

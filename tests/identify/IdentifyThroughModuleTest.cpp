@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+namespace appatlas {
+
 namespace {
 
 // Two items per file name, each found by another stage of the matcher.
@@ -111,3 +113,5 @@ TEST_F(IdentifyThroughModule, SignerStageDecidesWhenTheCompanyIsShared)
 }
 
 } // namespace
+
+}  // namespace appatlas

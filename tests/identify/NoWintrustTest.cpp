@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace appatlas {
+
 namespace {
 
 TEST(NoWintrust, SignedFilesHaveNoSignerAndTheOtherStagesStillDecide)
@@ -43,3 +45,5 @@ TEST(NoWintrust, SignedFilesHaveNoSignerAndTheOtherStagesStillDecide)
 }
 
 } // namespace
+
+}  // namespace appatlas

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace appatlas {
+
 namespace {
 
 struct Facts {
@@ -188,3 +190,5 @@ TEST_F(ProcessMatcher, TableTextsAreFoundByTheirFirstIdIgnoringAsciiCaseOnly)
 }
 
 } // namespace
+
+}  // namespace appatlas

@@ -13,6 +13,8 @@
 #include <iterator>
 #include <string>
 
+namespace appatlas {
+
 namespace {
 
 int g_reads = 0;
@@ -153,3 +155,5 @@ TEST(SharedNameIndex, DroppedWhenTheStoreChanges)
 }
 
 } // namespace
+
+}  // namespace appatlas

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <vector>
 
+namespace appatlas {
+
 namespace {
 
 // One node of a version resource: header, key, value, children, each part
@@ -94,3 +96,5 @@ void WriteVersionResource(const std::wstring& path, const std::string& resource)
     }
     if (!EndUpdateResourceW(update, FALSE)) throw std::runtime_error("cannot write a version resource");
 }
+
+}  // namespace appatlas

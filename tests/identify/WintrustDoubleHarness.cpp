@@ -2,6 +2,8 @@
 
 #include <wintrust.h>
 
+namespace appatlas {
+
 WintrustDouble::WintrustDouble() : module_(L"wintrust.dll")
 {
     setScript_ = module_.Export<PFN_DOUBLE_SET_SCRIPT>("DoubleSetScript");
@@ -53,3 +55,5 @@ DoubleScript NothingTrusted()
     script.EmbeddedResult = static_cast<LONG>(TRUST_E_NOSIGNATURE);
     return script;
 }
+
+}  // namespace appatlas

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace appatlas {
+
 // The wintrust.dll double as a test drives it. Holding it loaded keeps its
 // records across the module's own loads and frees of wintrust.dll.
 class WintrustDouble {
@@ -38,3 +40,5 @@ private:
 
 // A script with nothing verifying and no catalogs.
 DoubleScript NothingTrusted();
+
+}  // namespace appatlas

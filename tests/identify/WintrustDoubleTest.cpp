@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 #include <wintrust.h>
 
+namespace appatlas {
+
 namespace {
 
 const GUID kGenericVerifyV2 = {0x00AAC56B, 0xCD44, 0x11D0, {0x8C, 0xC2, 0x00, 0xC0, 0x4F, 0xC2, 0x95, 0xEE}};
@@ -300,3 +302,5 @@ TEST_F(WintrustDoubleTest, SignerNamesWalkEverySignersChain)
 }
 
 } // namespace
+
+}  // namespace appatlas

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace appatlas {
+
 namespace {
 
 class WintrustLeanDouble : public ::testing::Test {
@@ -55,3 +57,5 @@ TEST_F(WintrustLeanDouble, WithoutCatalogEnumerationTheSearchEndsAndTheContextIs
 }
 
 } // namespace
+
+}  // namespace appatlas

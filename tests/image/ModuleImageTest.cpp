@@ -12,6 +12,8 @@
 #include <set>
 #include <string>
 
+namespace appatlas {
+
 namespace {
 
 struct Expected {
@@ -123,3 +125,5 @@ TEST(PeImageReader, RefusesWhatIsNotAnImage)
 }
 
 } // namespace
+
+}  // namespace appatlas

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <stdexcept>
 
+namespace appatlas {
+
 namespace {
 
 const unsigned kExportDirectory = 0;
@@ -125,3 +127,5 @@ std::map<std::string, unsigned> PeImage::Exports() const
     for (uint32_t i = 0; i < count; ++i) exports[Str(U32(names + 4 * i))] = base + U16(ordinals + 2 * i);
     return exports;
 }
+
+}  // namespace appatlas

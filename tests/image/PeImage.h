@@ -9,6 +9,8 @@
 #include <set>
 #include <string>
 
+namespace appatlas {
+
 class PeImage {
 public:
     static PeImage FromFile(const std::string& path);
@@ -52,3 +54,5 @@ private:
     size_t sections_ = 0;
     unsigned sectionCount_ = 0;
 };
+
+}  // namespace appatlas

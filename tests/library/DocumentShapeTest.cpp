@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace appatlas {
+
 namespace {
 
 // A complete library whose first Paths entry holds filler, which the reader
@@ -149,3 +151,5 @@ TEST(DocumentShape, LoadsAndRefusalsFitInA64KiBStack)
 }
 
 } // namespace
+
+}  // namespace appatlas

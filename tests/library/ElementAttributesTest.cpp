@@ -5,6 +5,8 @@
 
 #include <climits>
 
+namespace appatlas {
+
 namespace {
 
 TEST(ParseIntegerText, ReadsLikeTheDocumentDefines)
@@ -37,3 +39,5 @@ TEST(FindAttributeValue, IgnoresAsciiCaseAndTakesTheFirstMatch)
 }
 
 } // namespace
+
+}  // namespace appatlas

@@ -5,6 +5,8 @@
 #include <climits>
 #include <string>
 
+namespace appatlas {
+
 namespace {
 
 const char kPaths[] = "<Paths><p id='1' value='Vendor\\App'/></Paths>";
@@ -268,3 +270,5 @@ TEST(LibraryDocumentReader, FailedLoadsKeepWhatEarlierSectionsStored)
 }
 
 } // namespace
+
+}  // namespace appatlas

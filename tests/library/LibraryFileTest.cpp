@@ -12,6 +12,8 @@
 #include <functional>
 #include <thread>
 
+namespace appatlas {
+
 namespace {
 
 void PutU32(std::string& file, size_t offset, uint32_t value)
@@ -173,3 +175,5 @@ TEST_F(LibraryFileTest, ADirectoryIsNotADataFile)
 }
 
 } // namespace
+
+}  // namespace appatlas

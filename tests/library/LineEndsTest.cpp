@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace appatlas {
+
 namespace {
 
 // The data file's loader normalises in its own buffer; the reader then
@@ -34,3 +36,5 @@ TEST(LineEnds, NormalisedInPlace)
 }
 
 } // namespace
+
+}  // namespace appatlas

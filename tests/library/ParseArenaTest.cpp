@@ -5,6 +5,8 @@
 #include <memory>
 #include <thread>
 
+namespace appatlas {
+
 namespace {
 
 TEST(ParseArena, ServesOnlyTheThreadThatOpenedItAndOnlyWhileServing)
@@ -65,3 +67,5 @@ TEST(ParseArena, WhatDoesNotFitComesFromTheHeap)
 }
 
 } // namespace
+
+}  // namespace appatlas

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+namespace appatlas {
+
 // How deep the XML parser really nests the elements of a text, walked
 // without recursion, so that a guard's measure can be checked against it.
 inline size_t ParsedDepth(const std::string& text)
@@ -24,3 +26,5 @@ inline size_t ParsedDepth(const std::string& text)
     }
     return deepest;
 }
+
+}  // namespace appatlas

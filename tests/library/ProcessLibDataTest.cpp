@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace appatlas {
+
 namespace {
 
 TEST(ProcessLibData, LookupsByIdGiveCopiesOrEmpty)
@@ -107,3 +109,5 @@ TEST(ProcessItem, DefaultsOfAnUnfilledItem)
 }
 
 } // namespace
+
+}  // namespace appatlas

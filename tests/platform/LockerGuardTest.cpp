@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+namespace appatlas {
+
 namespace {
 
 class CountingLocker : public ILockerMode {
@@ -29,3 +31,5 @@ TEST(LockerGuard, ReleasesWhenAnExceptionPasses)
 }
 
 } // namespace
+
+}  // namespace appatlas

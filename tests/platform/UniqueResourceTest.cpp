@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace appatlas {
+
 namespace {
 
 std::vector<int> closed;
@@ -58,3 +60,5 @@ TEST(KernelHandleOwner, NullAndInvalidHandleValueAreBothEmpty)
 }
 
 } // namespace
+
+}  // namespace appatlas

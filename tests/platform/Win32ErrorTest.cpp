@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace appatlas {
+
 namespace {
 
 TEST(Win32Error, CodesBecomeFailuresAndHresultsPassAsTheyAre)
@@ -26,3 +28,5 @@ TEST(Win32Error, CodesBecomeFailuresAndHresultsPassAsTheyAre)
 }
 
 } // namespace
+
+}  // namespace appatlas

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace appatlas {
+
 namespace {
 
 TEST(ProcessLibInfoCopy, CopiesEveryFieldIntoOneOwnedBlock)
@@ -48,3 +50,5 @@ TEST(ProcessLibRecord, ValuesAtConstruction)
 }
 
 } // namespace
+
+}  // namespace appatlas

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace appatlas {
+
 namespace {
 
 std::string Library()
@@ -40,3 +42,5 @@ TEST(ProcessLibQueryImp, EachFailedAttemptReplacesTheContext)
 }
 
 } // namespace
+
+}  // namespace appatlas

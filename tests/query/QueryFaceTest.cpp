@@ -18,6 +18,8 @@
 #include <malloc.h>
 #include <string>
 
+namespace appatlas {
+
 namespace {
 
 // The record as hosts of each architecture's compilers lay it out: eleven
@@ -283,3 +285,5 @@ TEST_F(QueryFace, RelativePathIsTestedFromTheHostDirectoryButOpenedFromTheCurren
 }
 
 } // namespace
+
+}  // namespace appatlas

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <thread>
 
+namespace appatlas {
+
 namespace {
 
 void MakePipe(UniqueHandle& readEnd, UniqueHandle& writeEnd)
@@ -61,3 +63,5 @@ ChildResult RunChild(const std::wstring& commandLine)
     GetExitCodeProcess(processHandle.Get(), &result.ExitCode);
     return result;
 }
+
+}  // namespace appatlas

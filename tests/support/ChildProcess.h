@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+namespace appatlas {
+
 // Runs a program to completion with stdout and stderr captured.
 struct ChildResult {
     unsigned long ExitCode = 0;
@@ -12,3 +14,5 @@ struct ChildResult {
 // spaces yourself); the child inherits this process's environment.
 ChildResult RunChild(const std::wstring& commandLine);
 std::wstring Quote(const std::wstring& argument);
+
+}  // namespace appatlas

@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace appatlas {
+
 // Sets an environment variable of this process (which child processes
 // inherit) for as long as the object lives, then removes it.
 class EnvironmentVariable {
@@ -18,3 +20,5 @@ public:
 private:
     const wchar_t* name_;
 };
+
+}  // namespace appatlas

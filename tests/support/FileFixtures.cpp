@@ -6,6 +6,8 @@
 
 #include <stdexcept>
 
+namespace appatlas {
+
 void WriteBytes(const std::wstring& path, const std::string& bytes)
 {
     UniqueHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
@@ -42,3 +44,5 @@ std::wstring Widen(const std::string& text)
 {
     return std::wstring(text.begin(), text.end());
 }
+
+}  // namespace appatlas

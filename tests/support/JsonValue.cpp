@@ -3,6 +3,8 @@
 #include <cmath>
 #include <stdexcept>
 
+namespace appatlas {
+
 class JsonParser {
 public:
     explicit JsonParser(const std::string& text) : text_(text) {}
@@ -218,3 +220,5 @@ const JsonValue& JsonValue::operator[](const std::string& name) const
     if (found == members_.end()) throw std::runtime_error("JSON object has no member " + name);
     return found->second;
 }
+
+}  // namespace appatlas

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace appatlas {
+
 // A strict JSON reader for checking the tool's output: it throws
 // std::runtime_error on anything RFC 8259 does not allow (raw control
 // characters in strings, malformed UTF-8, trailing text, bad escapes).
@@ -34,3 +36,5 @@ private:
     std::vector<JsonValue> items_;
     std::map<std::string, JsonValue> members_;
 };
+
+}  // namespace appatlas

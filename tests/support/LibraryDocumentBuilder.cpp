@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+namespace appatlas {
+
 namespace {
 
 std::string Escaped(const std::string& text)
@@ -118,3 +120,5 @@ std::string LibraryDocumentBuilder::File(uint8_t key, uint32_t compatLevel) cons
 {
     return BuildLibraryFile(Xml(), key, compatLevel);
 }
+
+}  // namespace appatlas

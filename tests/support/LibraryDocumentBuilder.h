@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace appatlas {
+
 // A library document stated in a few lines: the three text tables, then
 // groups of items under one file name each, written out in the order the
 // reader wants them.
@@ -70,3 +72,5 @@ private:
     int maxItemId_ = 0;
     std::vector<GroupEntry> groups_;
 };
+
+}  // namespace appatlas

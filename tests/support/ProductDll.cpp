@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+namespace appatlas {
+
 ProductDll::ProductDll(const std::wstring& path)
     : module_(path.c_str())
 {
@@ -19,3 +21,5 @@ std::wstring ProductDll::CopyInto(const std::wstring& directory)
         throw std::runtime_error("cannot copy appatlas.dll");
     return copy;
 }
+
+}  // namespace appatlas

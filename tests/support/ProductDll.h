@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace appatlas {
+
 // appatlas.dll loaded as a host loads it, its exports resolved with the
 // public header's types (null where the DLL or an export is missing).
 class ProductDll {
@@ -27,3 +29,5 @@ public:
 private:
     LoadedModule module_;
 };
+
+}  // namespace appatlas

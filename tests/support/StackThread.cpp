@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace appatlas {
+
 namespace {
 
 struct Job {
@@ -46,3 +48,5 @@ bool RunOnStack(size_t reserve, const std::function<void()>& work)
     CloseHandle(thread);
     return job.finished;
 }
+
+}  // namespace appatlas

@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <functional>
 
+namespace appatlas {
+
 // Runs work on a new thread that has only about reserve bytes of stack
 // left, and waits for it. Hosts often give their threads far less stack
 // than the main thread's 1 MiB. Wine gives every thread at least 1 MiB
@@ -9,3 +11,5 @@
 // False when the work did not finish: it overflowed the stack, which ends
 // the thread (or, on Windows, the process).
 bool RunOnStack(size_t reserve, const std::function<void()>& work);
+
+}  // namespace appatlas

@@ -6,6 +6,8 @@
 
 #include <stdexcept>
 
+namespace appatlas {
+
 TempDirectory::TempDirectory()
 {
     wchar_t base[MAX_PATH];
@@ -51,3 +53,5 @@ void RemoveTree(const std::wstring& path)
     }
     RemoveDirectoryW(path.c_str());
 }
+
+}  // namespace appatlas

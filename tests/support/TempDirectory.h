@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+namespace appatlas {
+
 // A fresh, uniquely named directory under the system's temporary directory,
 // removed with everything in it when the object goes away.
 class TempDirectory {
@@ -20,3 +22,5 @@ private:
 
 // Removes a file or a directory tree; missing paths are fine.
 void RemoveTree(const std::wstring& path);
+
+}  // namespace appatlas

@@ -16,6 +16,8 @@
 #include <vector>
 #include <windows.h>
 
+namespace appatlas {
+
 namespace {
 
 ChildResult Cli(const std::wstring& arguments)
@@ -226,3 +228,5 @@ TEST(CliVersion, TheToolAndTheDllsVersionResourceAgree)
 }
 
 } // namespace
+
+}  // namespace appatlas

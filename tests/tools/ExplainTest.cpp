@@ -12,6 +12,8 @@
 #include <set>
 #include <sstream>
 
+namespace appatlas {
+
 namespace {
 
 ChildResult Cli(const std::wstring& arguments)
@@ -93,3 +95,5 @@ TEST(CliExplain, TextShowsKeysStagesAndTheAnswer)
 }
 
 } // namespace
+
+}  // namespace appatlas

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace appatlas {
+
 namespace {
 
 TEST(JsonWriter, AnyTextSurvivesARoundTrip)
@@ -51,3 +53,5 @@ TEST(JsonWriter, NestedMembersAndArraysGetTheirCommas)
 }
 
 } // namespace
+
+}  // namespace appatlas

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace appatlas {
+
 namespace {
 
 const std::string kClean =
@@ -155,3 +157,5 @@ TEST(LibraryLinter, ColumnsCountCharactersFromOne)
 }
 
 } // namespace
+
+}  // namespace appatlas

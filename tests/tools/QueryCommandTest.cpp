@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace appatlas {
+
 namespace {
 
 // Texts with a quote and a tab, which the output must escape.
@@ -82,3 +84,5 @@ TEST_F(QueryCommand, ALibraryThatDoesNotLoadAndMissingArgumentsAreReported)
 }
 
 } // namespace
+
+}  // namespace appatlas

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+namespace appatlas {
+
 namespace {
 
 ChildResult Cli(const std::wstring& arguments)
@@ -72,3 +74,5 @@ TEST(CliScan, FindsAndIdentifiesThisProcessThroughTheModule)
 }
 
 } // namespace
+
+}  // namespace appatlas

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+namespace appatlas {
+
 namespace {
 
 TEST(CliUpdate, DiffThenApplyReplacesTheDataFileAndAWrongSourceIsRefused)
@@ -50,3 +52,5 @@ TEST(CliUpdate, DiffThenApplyReplacesTheDataFileAndAWrongSourceIsRefused)
 }
 
 }  // namespace
+
+}  // namespace appatlas

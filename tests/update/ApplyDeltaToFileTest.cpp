@@ -14,6 +14,8 @@
 
 #include <functional>
 
+namespace appatlas {
+
 namespace {
 
 const HRESULT kBadFormat = HRESULT_FROM_WIN32(ERROR_BAD_FORMAT);
@@ -214,3 +216,5 @@ TEST_F(ApplyDeltaToFileTest, NullPathsAreInvalidArguments)
 }
 
 }  // namespace
+
+}  // namespace appatlas

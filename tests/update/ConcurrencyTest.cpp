@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+namespace appatlas {
+
 namespace {
 
 const wchar_t kAppExe[] = L"C:\\nowhere\\Vendor\\App\\app.exe";
@@ -115,3 +117,5 @@ TEST(Concurrency, QueriesUpdatesAndLoadsAtOnceSeeOneLibraryOrTheOther)
 }
 
 }  // namespace
+
+}  // namespace appatlas

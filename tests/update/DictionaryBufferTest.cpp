@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace appatlas {
+
 namespace {
 
 TEST(DictionaryBuffer, EmptySourceGetsNoStorage)
@@ -50,3 +52,5 @@ TEST(DictionaryBuffer, ReadsTheWholeFileInlineOrOnTheHeap)
 }
 
 }  // namespace
+
+}  // namespace appatlas

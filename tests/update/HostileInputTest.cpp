@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace appatlas {
+
 namespace {
 
 const wchar_t kKnownExe[] = L"C:\\nowhere\\Vendor\\App\\app.exe";
@@ -195,3 +197,5 @@ TEST(HostileInput, DamagedUpdatesNeverLoseTheLibrary)
         EXPECT_EQ(1, known);
     }
 }
+
+}  // namespace appatlas

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+namespace appatlas {
+
 namespace {
 
 TEST(UpdateInterop, ThirdPartyDeltaReplacesTheDataFile)
@@ -34,3 +36,5 @@ TEST(UpdateInterop, ThirdPartyDeltaReplacesTheDataFile)
 }
 
 }  // namespace
+
+}  // namespace appatlas

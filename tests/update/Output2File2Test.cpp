@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace appatlas {
+
 namespace {
 
 UniqueHandle Open(const std::wstring& path, DWORD access)
@@ -56,3 +58,5 @@ TEST(Output2File2, KeepsTheFirstFailedWrite)
 }
 
 }  // namespace
+
+}  // namespace appatlas

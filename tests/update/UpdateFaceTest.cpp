@@ -22,6 +22,8 @@
 #include <iterator>
 #include <thread>
 
+namespace appatlas {
+
 namespace {
 
 const HRESULT kBadFormat = HRESULT_FROM_WIN32(ERROR_BAD_FORMAT);
@@ -350,3 +352,5 @@ TEST_F(UpdateFace, LoadedQueryObjectKeepsItsLibrary)
 }
 
 }  // namespace
+
+}  // namespace appatlas

@@ -9,6 +9,8 @@
 
 #include <stdexcept>
 
+namespace appatlas {
+
 std::string LibraryDocument(const std::string& exeName)
 {
     return LibraryDocumentBuilder()
@@ -46,3 +48,5 @@ std::string WrapDelta(const std::string& delta)
 {
     return BuildLibraryFile(delta, 0x3A, 0);
 }
+
+}  // namespace appatlas

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+namespace appatlas {
+
 // Library data files and update files for the update tests.
 
 // A library document that knows one executable, exeName, in Vendor\App.
@@ -15,3 +17,5 @@ std::string UpdateFile(const std::string& oldFile, const std::string& newFile, b
 std::wstring InstallProduct(const std::wstring& directory, const std::string& dataFile);
 // Any delta body in the container.
 std::string WrapDelta(const std::string& delta);
+
+}  // namespace appatlas

@@ -7,6 +7,8 @@
 #include "StringSink.h"
 #include "vcdiff/VCDiffStreamingDecoder.h"
 
+namespace appatlas {
+
 namespace vcdiff_test {
 
 // Decodes delta in chunks of chunkSize bytes; true when every call and the
@@ -28,3 +30,5 @@ inline bool Decode(const std::string& dictionary, const std::string& delta, std:
 }
 
 }  // namespace vcdiff_test
+
+}  // namespace appatlas

@@ -11,6 +11,8 @@
 #include "vcdiff/CodeTable.h"
 #include "vcdiff/DeltaEncoder.h"
 
+namespace appatlas {
+
 using namespace vcdiff_test;
 
 namespace {
@@ -537,3 +539,5 @@ TEST(DecoderTest, AnySplitOfTheInputGivesTheSameTarget)
         }
     }
 }
+
+}  // namespace appatlas

@@ -7,6 +7,8 @@
 
 #include "vcdiff/Varint.h"
 
+namespace appatlas {
+
 namespace vcdiff_test {
 
 inline std::string Varint(uint64_t value)
@@ -60,3 +62,5 @@ inline char CopyOp(int mode) { return static_cast<char>(19 + 16 * mode); }     /
 inline char CopyOp(int mode, int size) { return static_cast<char>(19 + 16 * mode + size - 3); }  // 4..18
 
 }  // namespace vcdiff_test
+
+}  // namespace appatlas

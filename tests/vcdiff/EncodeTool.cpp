@@ -8,6 +8,8 @@
 
 #include "vcdiff/DeltaEncoder.h"
 
+namespace appatlas {
+
 namespace {
 
 bool ReadAll(const char* path, std::string* bytes)
@@ -21,8 +23,11 @@ bool ReadAll(const char* path, std::string* bytes)
 
 }  // namespace
 
+}  // namespace appatlas
+
 int main(int argc, char** argv)
 {
+    using namespace appatlas;
     if (argc < 4 || argc > 5 || (argc == 5 && std::strcmp(argv[4], "--checksum") != 0)) {
         std::fprintf(stderr, "usage: vcdiff-encode OLD NEW OUT [--checksum]\n");
         return 2;

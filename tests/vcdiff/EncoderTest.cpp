@@ -12,6 +12,8 @@
 #include "vcdiff/DeltaEncoder.h"
 #include "vcdiff/UpdatePairs.h"
 
+namespace appatlas {
+
 using namespace vcdiff_test;
 using appatlas::vcdiff::EncodeDelta;
 using appatlas::vcdiff::EncodeOptions;
@@ -211,3 +213,5 @@ TEST(EncoderTest, ChecksumRefusesAnotherSource)
     EXPECT_TRUE(Decode(churn.oldFile, Encode(churn.oldFile, churn.newFile, options), &out));
     EXPECT_TRUE(out == churn.newFile);
 }
+
+}  // namespace appatlas

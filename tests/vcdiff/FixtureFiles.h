@@ -5,6 +5,8 @@
 #include <iterator>
 #include <string>
 
+namespace appatlas {
+
 namespace vcdiff_test {
 
 inline const char* const kFixturePairs[] = {"text", "binary", "grown", "shrunk", "empty_source"};
@@ -18,3 +20,5 @@ inline std::string ReadFixture(const std::string& name)
 }
 
 }  // namespace vcdiff_test
+
+}  // namespace appatlas

@@ -4,6 +4,8 @@
 #include "DecodeHelpers.h"
 #include "FixtureFiles.h"
 
+namespace appatlas {
+
 using namespace vcdiff_test;
 
 TEST(InteropTest, XDelta3DeltasDecodeExactly)
@@ -38,3 +40,5 @@ TEST(InteropTest, XDelta3DeltaAgainstAnotherSourceIsNotTheTarget)
     const bool decoded = Decode(source.substr(0, source.size() / 2), delta, &fromHalf);
     EXPECT_TRUE(!decoded || fromHalf != target);
 }
+
+}  // namespace appatlas

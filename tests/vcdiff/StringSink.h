@@ -5,6 +5,8 @@
 
 #include "vcdiff/OutputStringInterface.h"
 
+namespace appatlas {
+
 namespace vcdiff_test {
 
 class StringSink : public open_vcdiff::OutputStringInterface {
@@ -26,3 +28,5 @@ public:
 };
 
 }  // namespace vcdiff_test
+
+}  // namespace appatlas

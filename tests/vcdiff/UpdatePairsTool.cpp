@@ -7,8 +7,14 @@
 
 #include "vcdiff/UpdatePairs.h"
 
+namespace appatlas {
+
+
+}  // namespace appatlas
+
 int main(int argc, char** argv)
 {
+    using namespace appatlas;
     if (argc != 3) {
         std::fprintf(stderr, "usage: vcdiff-update-pairs ITEMS DIR\n");
         return 2;

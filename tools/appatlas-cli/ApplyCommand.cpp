@@ -11,6 +11,8 @@
 
 #include <cstdio>
 
+namespace appatlas {
+
 namespace {
 
 const CommandSyntax kSyntax = {L"apply", false, CommandSyntax::kOneOperand, L"UPDATE.upd"};
@@ -84,3 +86,5 @@ int RunApply(const Arguments& args)
     Out(line);
     return kExitOk;
 }
+
+}  // namespace appatlas

@@ -1,5 +1,7 @@
 #include "CommandOptions.h"
 
+namespace appatlas {
+
 namespace {
 
 // The usage error for operands that do not fit, or empty when they do.
@@ -42,3 +44,5 @@ bool ParseCommandOptions(const Arguments& args, const CommandSyntax& syntax, Com
     UsageError(error);
     return false;
 }
+
+}  // namespace appatlas

@@ -1,6 +1,8 @@
 #pragma once
 #include "Commands.h"
 
+namespace appatlas {
+
 // The options that commands share, taken out of their arguments: --json,
 // and --library FILE where the command reads a library.
 struct CommandOptions {
@@ -22,3 +24,5 @@ struct CommandSyntax {
 // value or is given to a command that takes none, or when the operands do
 // not fit the syntax.
 bool ParseCommandOptions(const Arguments& args, const CommandSyntax& syntax, CommandOptions& options);
+
+}  // namespace appatlas

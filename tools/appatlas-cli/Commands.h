@@ -2,6 +2,10 @@
 #include <string>
 #include <vector>
 
+struct ProcessLibInfo;
+
+namespace appatlas {
+
 // Exit codes of the tool.
 const int kExitOk = 0;
 const int kExitFailure = 1;
@@ -25,7 +29,8 @@ int RunScan(const Arguments& args);
 int UsageError(const std::wstring& message);
 
 class JsonWriter;
-struct ProcessLibInfo;
 // The members "found" and, for a record, its fields by their names: what
 // query and scan print for one answer of the module.
 void WriteRecordMembers(JsonWriter& json, const ProcessLibInfo* info);
+
+}  // namespace appatlas

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+namespace appatlas {
+
 std::string ToUtf8(const std::wstring& text)
 {
     if (text.empty()) return std::string();
@@ -31,3 +33,5 @@ std::wstring Hex(unsigned long value)
     swprintf(text, 16, L"0x%08lX", value);
     return text;
 }
+
+}  // namespace appatlas

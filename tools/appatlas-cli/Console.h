@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+namespace appatlas {
+
 // Console text of the tool: UTF-8 on stdout and stderr, so output redirected
 // to files and pipes stays readable on any code page.
 void Out(const std::wstring& text);
@@ -8,3 +10,5 @@ void Err(const std::wstring& text);
 std::string ToUtf8(const std::wstring& text);
 // value as "0x" and eight upper-case hex digits (header fields, HRESULTs).
 std::wstring Hex(unsigned long value);
+
+}  // namespace appatlas

@@ -5,6 +5,8 @@
 #include "library/LibraryFileBuilder.h"
 #include "vcdiff/DeltaEncoder.h"
 
+namespace appatlas {
+
 namespace {
 
 // Update files are never loaded as libraries, so any key and level do.
@@ -43,3 +45,5 @@ int RunDiff(const Arguments& args)
     }
     return kExitOk;
 }
+
+}  // namespace appatlas

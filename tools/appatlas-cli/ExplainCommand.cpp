@@ -15,6 +15,8 @@
 
 #include <vector>
 
+namespace appatlas {
+
 namespace {
 
 const CommandSyntax kSyntax = {L"explain", true, CommandSyntax::kSomeOperands, L"PATH"};
@@ -169,3 +171,5 @@ int RunExplain(const Arguments& args)
     if (json) PrintJson(out.EndArray().EndObject());
     return kExitOk;
 }
+
+}  // namespace appatlas

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+namespace appatlas {
+
 std::wstring SystemErrorText(unsigned long code)
 {
     wchar_t* text = nullptr;
@@ -56,3 +58,5 @@ bool WriteFileBytes(const std::wstring& path, const std::string& bytes, std::wst
     }
     return true;
 }
+
+}  // namespace appatlas

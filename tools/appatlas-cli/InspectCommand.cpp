@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <vector>
 
+namespace appatlas {
+
 namespace {
 
 const CommandSyntax kSyntax = {L"inspect", false, CommandSyntax::kOneOperand, L"IN.dat"};
@@ -114,3 +116,5 @@ int RunInspect(const Arguments& args)
     if (!ParseCommandOptions(args, kSyntax, options)) return kExitUsage;
     return Report(options.Operands[0], Inspect(options.Operands[0]), options.Json);
 }
+
+}  // namespace appatlas

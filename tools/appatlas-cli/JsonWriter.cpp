@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace appatlas {
+
 namespace {
 
 void AppendUtf8(std::string& out, unsigned code)
@@ -120,3 +122,5 @@ void PrintJson(const JsonWriter& json)
     fwrite(json.Text().data(), 1, json.Text().size(), stdout);
     fputs("\n", stdout);
 }
+
+}  // namespace appatlas

@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+namespace appatlas {
+
 // Builds one JSON document as UTF-8 bytes. Strings come in as UTF-16 and are
 // escaped so that any input gives valid JSON: quotes, backslashes and
 // control characters as escapes, surrogate pairs as their UTF-8 character,
@@ -45,3 +47,5 @@ std::string JsonQuote(const std::wstring& text);
 
 // Prints the document and a line end on stdout.
 void PrintJson(const JsonWriter& json);
+
+}  // namespace appatlas

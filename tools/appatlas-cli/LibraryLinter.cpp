@@ -13,6 +13,8 @@
 #include <cstring>
 #include <map>
 
+namespace appatlas {
+
 namespace {
 
 // Line and column of a byte offset in text: lines end at LF, CR LF or a
@@ -395,3 +397,5 @@ std::vector<LintFinding> LintLibraryText(const char* text, size_t length)
 {
     return Linter(text, length).Run();
 }
+
+}  // namespace appatlas

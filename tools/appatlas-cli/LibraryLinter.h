@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+namespace appatlas {
+
 // One place where what the module does with a library document differs from
 // what its author most likely meant.
 struct LintFinding {
@@ -18,3 +20,5 @@ struct LintFinding {
 // carries it) against the rules of the module's document reader and
 // matcher; findings in document order.
 std::vector<LintFinding> LintLibraryText(const char* text, size_t length);
+
+}  // namespace appatlas

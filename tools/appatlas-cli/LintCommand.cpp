@@ -10,6 +10,8 @@
 
 #include <cstring>
 
+namespace appatlas {
+
 namespace {
 
 const CommandSyntax kSyntax = {L"lint", false, CommandSyntax::kOneOperand, L"LIBRARY.xml or DATA.dat"};
@@ -78,3 +80,5 @@ int RunLint(const Arguments& args)
     }
     return findings.empty() ? kExitOk : kExitFailure;
 }
+
+}  // namespace appatlas

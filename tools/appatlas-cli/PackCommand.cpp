@@ -6,6 +6,8 @@
 
 #include <cwchar>
 
+namespace appatlas {
+
 namespace {
 
 // Default scramble key of files we produce; any byte works.
@@ -55,3 +57,5 @@ int RunPack(const Arguments& args)
     }
     return kExitOk;
 }
+
+}  // namespace appatlas

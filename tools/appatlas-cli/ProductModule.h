@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace appatlas {
+
 // appatlas.dll beside this tool, loaded as any host loads it, so that the
 // OEM DLL and the fallback data directory are found where the module finds
 // them.
@@ -25,3 +27,5 @@ private:
     std::wstring path_;
     LoadedModule module_;
 };
+
+}  // namespace appatlas

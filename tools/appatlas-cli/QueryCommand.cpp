@@ -4,6 +4,8 @@
 #include "JsonWriter.h"
 #include "QueryObject.h"
 
+namespace appatlas {
+
 namespace {
 
 const CommandSyntax kSyntax = {L"query", true, CommandSyntax::kSomeOperands, L"PATH"};
@@ -76,3 +78,5 @@ int RunQuery(const Arguments& args)
     }
     return exitCode;
 }
+
+}  // namespace appatlas

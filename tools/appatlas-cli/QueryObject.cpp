@@ -2,6 +2,8 @@
 
 #include "Console.h"
 
+namespace appatlas {
+
 QueryObject::QueryObject()
 {
     const auto create = module_.Export<PFN_APPATLAS_CREATE_QUERY>("a");
@@ -34,3 +36,5 @@ bool QueryObject::Open(const std::wstring& library) const
     }
     return true;
 }
+
+}  // namespace appatlas

@@ -1,6 +1,8 @@
 #pragma once
 #include "ProductModule.h"
 
+namespace appatlas {
+
 // A query object of the product module beside this tool, destroyed through
 // the module's own export.
 class QueryObject {
@@ -21,3 +23,5 @@ private:
     IProcessLibQuery* query_ = nullptr;
     std::wstring error_;  // why there is no object (empty when there is one)
 };
+
+}  // namespace appatlas

@@ -6,6 +6,8 @@
 #include <psapi.h>
 #include <tlhelp32.h>
 
+namespace appatlas {
+
 namespace {
 
 void ReadPath(RunningProcess& process)
@@ -47,3 +49,5 @@ bool ListRunningProcesses(std::vector<RunningProcess>& processes, unsigned long&
     }
     return true;
 }
+
+}  // namespace appatlas

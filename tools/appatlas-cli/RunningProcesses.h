@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+namespace appatlas {
+
 // One process running on this machine, as a snapshot lists it.
 struct RunningProcess {
     unsigned long Id = 0;
@@ -15,3 +17,5 @@ struct RunningProcess {
 // module name through PSAPI), so the x86 tool runs there too. False, with
 // the system's error in error, when no snapshot can be taken.
 bool ListRunningProcesses(std::vector<RunningProcess>& processes, unsigned long& error);
+
+}  // namespace appatlas

@@ -6,6 +6,8 @@
 #include "QueryObject.h"
 #include "RunningProcesses.h"
 
+namespace appatlas {
+
 namespace {
 
 const CommandSyntax kSyntax = {L"scan", true, CommandSyntax::kNoOperand, nullptr};
@@ -59,3 +61,5 @@ int RunScan(const Arguments& args)
     if (json) PrintJson(out.EndArray().EndObject());
     return kExitOk;
 }
+
+}  // namespace appatlas

@@ -4,6 +4,8 @@
 
 #include "library/LibraryFile.h"
 
+namespace appatlas {
+
 int RunUnpack(const Arguments& args)
 {
     if (args.size() != 2) return UsageError(L"unpack needs IN.dat and OUT.xml");
@@ -29,3 +31,5 @@ int RunUnpack(const Arguments& args)
     }
     return kExitOk;
 }
+
+}  // namespace appatlas

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+namespace appatlas {
+
 namespace {
 
 const CommandSyntax kSyntax = {L"where", false, CommandSyntax::kNoOperand, nullptr};
@@ -90,3 +92,5 @@ int RunWhere(const Arguments& args)
     Out(std::wstring(L"DataFileExists: ") + YesNo(fileExists) + L"\n");
     return kExitOk;
 }
+
+}  // namespace appatlas

@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+namespace appatlas {
+
 namespace {
 
 const wchar_t kUsage[] =
@@ -52,8 +54,11 @@ int UsageError(const std::wstring& message)
     return kExitUsage;
 }
 
+}  // namespace appatlas
+
 int wmain(int argc, wchar_t** argv)
 {
+    using namespace appatlas;
     try {
         if (argc < 2) return UsageError(L"no command given");
         const std::wstring command = argv[1];

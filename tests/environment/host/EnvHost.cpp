@@ -27,6 +27,8 @@
 
 #include <string>
 
+namespace appatlas {
+
 namespace {
 
 void Print(const std::wstring& name, const std::wstring& value)
@@ -111,8 +113,11 @@ int Query(const wchar_t* dll, const wchar_t* exe, const wchar_t* library)
 
 } // namespace
 
+}  // namespace appatlas
+
 int wmain(int argc, wchar_t** argv)
 {
+    using namespace appatlas;
     return CallAtBoundary(4, [&] {
         const std::wstring command = argc > 1 ? argv[1] : L"";
         if (command == L"branding") return Branding();

@@ -51,8 +51,8 @@ void SignalAndWait()
 {
     const std::wstring pid = std::to_wstring(GetCurrentProcessId());
     Record("enter " + std::string(pid.begin(), pid.end()));
-    const UniqueEvent entered(OpenEventW(EVENT_MODIFY_STATE, FALSE, Environment(L"BRANDHUB_ENTERED").c_str()));
-    const UniqueEvent go(OpenEventW(SYNCHRONIZE, FALSE, Environment(L"BRANDHUB_GO").c_str()));
+    const appatlas::UniqueEvent entered(OpenEventW(EVENT_MODIFY_STATE, FALSE, Environment(L"BRANDHUB_ENTERED").c_str()));
+    const appatlas::UniqueEvent go(OpenEventW(SYNCHRONIZE, FALSE, Environment(L"BRANDHUB_GO").c_str()));
     if (entered.Valid()) SetEvent(entered.Get());
     if (go.Valid()) WaitForSingleObject(go.Get(), 60000);
     Record("leave " + std::string(pid.begin(), pid.end()));

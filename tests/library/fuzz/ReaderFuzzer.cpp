@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace appatlas {
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     StandInSetFile(data, size);
@@ -37,3 +39,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     return 0;
 }
+
+}  // namespace appatlas

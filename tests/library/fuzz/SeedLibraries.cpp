@@ -8,13 +8,18 @@
 #include <sstream>
 #include <string>
 
+namespace appatlas {
+
 static void Write(const std::string& path, const std::string& bytes)
 {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
+}  // namespace appatlas
+
 int main(int argc, char** argv)
 {
+    using namespace appatlas;
     if (argc != 3) {
         std::fprintf(stderr, "usage: seed-libraries SAMPLE.xml CORPUS-DIR\n");
         return 2;

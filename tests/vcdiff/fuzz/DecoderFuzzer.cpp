@@ -6,6 +6,8 @@
 
 #include "vcdiff/VCDiffStreamingDecoder.h"
 
+namespace appatlas {
+
 namespace {
 
 class CountingSink : public open_vcdiff::OutputStringInterface {
@@ -59,3 +61,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     decoder.FinishDecoding();
     return 0;
 }
+
+}  // namespace appatlas

@@ -7,6 +7,8 @@
 #include "vcdiff/CodeTable.h"
 #include "vcdiff/DeltaEncoder.h"
 
+namespace appatlas {
+
 using appatlas::vcdiff::EncodeDelta;
 using appatlas::vcdiff::EncodeOptions;
 
@@ -21,8 +23,11 @@ static void Write(const std::string& dir, const char* name, char chunkByte, cons
     std::fclose(f);
 }
 
+}  // namespace appatlas
+
 int main(int argc, char** argv)
 {
+    using namespace appatlas;
     if (argc != 2)
         return 2;
     const std::string dir = argv[1];
