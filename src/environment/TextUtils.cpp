@@ -70,6 +70,34 @@ bool EqualsIgnoreAsciiCase(std::wstring_view a, std::wstring_view b)
 
 // Plain loops: the matcher trims on every query, and the library's searches
 // call out once per character.
+size_t DecodeUtf8(const char* text, size_t available, unsigned& code)
+{
+    if (available == 0) return 0;
+    const unsigned char lead = static_cast<unsigned char>(text[0]);
+    size_t extra;
+    unsigned minimum;
+    if (lead < 0x80) {
+        code = lead;
+        return 1;
+    }
+    if ((lead & 0xE0) == 0xC0)
+        extra = 1, code = lead & 0x1F, minimum = 0x80;
+    else if ((lead & 0xF0) == 0xE0)
+        extra = 2, code = lead & 0x0F, minimum = 0x800;
+    else if ((lead & 0xF8) == 0xF0)
+        extra = 3, code = lead & 0x07, minimum = 0x10000;
+    else
+        return 0;
+    if (extra >= available) return 0;
+    for (size_t k = 1; k <= extra; ++k) {
+        const unsigned char c = static_cast<unsigned char>(text[k]);
+        if ((c & 0xC0) != 0x80) return 0;
+        code = (code << 6) | (c & 0x3F);
+    }
+    if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+    return extra + 1;
+}
+
 std::wstring_view TrimSpaces(std::wstring_view text)
 {
     size_t first = 0, last = text.size();

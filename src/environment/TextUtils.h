@@ -20,6 +20,11 @@ std::wstring Utf8ToWideOrEmpty(const std::string& text);
 std::wstring ToLowerCopy(const std::wstring& text);
 bool EqualsIgnoreAsciiCase(std::wstring_view a, std::wstring_view b);
 
+// The UTF-8 sequence at text, strictly (no overlong forms, no surrogates,
+// nothing above U+10FFFF): its length, with its code point in code, or 0
+// when it is not a whole valid sequence within available bytes.
+size_t DecodeUtf8(const char* text, size_t available, unsigned& code);
+
 // Drops leading and trailing U+0020 only (tabs and line breaks stay).
 std::wstring_view TrimSpaces(std::wstring_view text);
 

@@ -44,6 +44,35 @@ TEST(ToLowerCopy, FoldsOnlyAsciiCapitals)
     EXPECT_EQ(L"", ToLowerCopy(L""));
 }
 
+TEST(DecodeUtf8, TakesOnlyWholeStrictSequences)
+{
+    struct Case {
+        const char* bytes;
+        size_t available;
+        size_t length;
+        unsigned code;
+    } const cases[] = {
+        {"A", 1, 1, 0x41},
+        {"\xC3\xA4", 2, 2, 0xE4},
+        {"\xE2\x82\xAC", 3, 3, 0x20AC},
+        {"\xF4\x8F\xBF\xBF", 4, 4, 0x10FFFF},
+        {"\xC3\xA4", 1, 0, 0},          // cut short
+        {"\xC0\xAF", 2, 0, 0},          // overlong
+        {"\xE0\x80\xAF", 3, 0, 0},     // overlong
+        {"\xED\xA0\x80", 3, 0, 0},     // a surrogate
+        {"\xF4\x90\x80\x80", 4, 0, 0}, // above U+10FFFF
+        {"\x80", 1, 0, 0},              // a continuation byte first
+        {"\xC3A", 2, 0, 0},             // no continuation
+        {"", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        unsigned code = 0;
+        EXPECT_EQ(c.length, DecodeUtf8(c.bytes, c.available, code));
+        if (c.length != 0) EXPECT_EQ(c.code, code);
+    }
+}
+
 TEST(TrimSpaces, RemovesOnlySpaceCharacters)
 {
     EXPECT_EQ(L"a b", TrimSpaces(L"  a b  "));

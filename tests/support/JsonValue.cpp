@@ -1,5 +1,7 @@
 #include "JsonValue.h"
 
+#include "environment/TextUtils.h"
+
 #include <cmath>
 #include <stdexcept>
 
@@ -111,19 +113,10 @@ private:
     // One UTF-8 character, strictly: no overlong forms, no surrogates.
     unsigned Utf8()
     {
-        const unsigned char lead = static_cast<unsigned char>(text_[at_++]);
-        int extra;
-        unsigned code, minimum;
-        if (lead < 0x80) return lead;
-        if ((lead & 0xE0) == 0xC0) extra = 1, code = lead & 0x1F, minimum = 0x80;
-        else if ((lead & 0xF0) == 0xE0) extra = 2, code = lead & 0x0F, minimum = 0x800;
-        else if ((lead & 0xF8) == 0xF0) extra = 3, code = lead & 0x07, minimum = 0x10000;
-        else Fail("bad UTF-8 lead byte");
-        for (int i = 0; i < extra; ++i) {
-            if (at_ >= text_.size() || (static_cast<unsigned char>(text_[at_]) & 0xC0) != 0x80) Fail("bad UTF-8");
-            code = (code << 6) | (static_cast<unsigned char>(text_[at_++]) & 0x3F);
-        }
-        if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) Fail("bad UTF-8 value");
+        unsigned code;
+        const size_t length = DecodeUtf8(text_.data() + at_, text_.size() - at_, code);
+        if (length == 0) Fail("bad UTF-8");
+        at_ += length;
         return code;
     }
 

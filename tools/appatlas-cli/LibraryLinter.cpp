@@ -46,22 +46,8 @@ std::string ReaderText(const char* text, size_t length)
 // Length of the valid UTF-8 sequence at text[i], or 0.
 size_t Utf8SequenceLength(const std::string& text, size_t i)
 {
-    const unsigned char lead = static_cast<unsigned char>(text[i]);
-    size_t extra;
-    unsigned code, minimum;
-    if (lead < 0x80) return 1;
-    if ((lead & 0xE0) == 0xC0) extra = 1, code = lead & 0x1F, minimum = 0x80;
-    else if ((lead & 0xF0) == 0xE0) extra = 2, code = lead & 0x0F, minimum = 0x800;
-    else if ((lead & 0xF8) == 0xF0) extra = 3, code = lead & 0x07, minimum = 0x10000;
-    else return 0;
-    if (i + extra >= text.size()) return 0;
-    for (size_t k = 1; k <= extra; ++k) {
-        const unsigned char c = static_cast<unsigned char>(text[i + k]);
-        if ((c & 0xC0) != 0x80) return 0;
-        code = (code << 6) | (c & 0x3F);
-    }
-    if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-    return extra + 1;
+    unsigned code;
+    return DecodeUtf8(text.data() + i, text.size() - i, code);
 }
 
 std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
