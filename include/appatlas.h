@@ -27,12 +27,12 @@
  * valid until the record is freed, also after the query object is gone.
  */
 struct ProcessLibInfo {
-    int Id;                     /* the library item's id */
-    const wchar_t* Name;        /* lower-cased executable file name */
+    int Id;              /* the library item's id */
+    const wchar_t* Name; /* lower-cased executable file name */
     const wchar_t* DisplayName;
     const wchar_t* Description;
-    const wchar_t* Path;        /* install path text of the library */
-    int Reserved;               /* always 0 */
+    const wchar_t* Path; /* install path text of the library */
+    int Reserved;        /* always 0 */
     const wchar_t* CompanyName;
     const wchar_t* SignName;
     const wchar_t* SoftId;
@@ -76,11 +76,11 @@ protected:
 
 /* Export "a" (ordinal 2): a new query object for interface version 1, null
    for any other version. */
-typedef IProcessLibQuery* (__stdcall* PFN_APPATLAS_CREATE_QUERY)(int version);
+typedef IProcessLibQuery*(__stdcall* PFN_APPATLAS_CREATE_QUERY)(int version);
 
 /* Export "b" (ordinal 3): destroys a query object made by "a"; null does
    nothing. */
-typedef void (__stdcall* PFN_APPATLAS_DESTROY_QUERY)(IProcessLibQuery* query);
+typedef void(__stdcall* PFN_APPATLAS_DESTROY_QUERY)(IProcessLibQuery* query);
 
 /*
  * Diagnostic export "AppAtlasDiagnosticText" (ordinal 4): the installation
@@ -99,12 +99,12 @@ typedef void (__stdcall* PFN_APPATLAS_DESTROY_QUERY)(IProcessLibQuery* query);
 #define APPATLAS_DIAG_TOO_SMALL 0
 #define APPATLAS_DIAG_FAILED (-1)
 
-#define APPATLAS_DIAG_REGISTRY_KEY 0    /* key below HKEY_LOCAL_MACHINE */
+#define APPATLAS_DIAG_REGISTRY_KEY 0 /* key below HKEY_LOCAL_MACHINE */
 #define APPATLAS_DIAG_PRODUCT_NAME 1
-#define APPATLAS_DIAG_THIRD_NAME 2      /* third branding name */
-#define APPATLAS_DIAG_DATA_FILE_PATH 3  /* where appatlas.dat is loaded from */
-#define APPATLAS_DIAG_DATA_DIRECTORY 4  /* the directory that holds it */
-typedef int (__stdcall* PFN_APPATLAS_DIAGNOSTIC_TEXT)(int item, wchar_t* buffer, unsigned int* size);
+#define APPATLAS_DIAG_THIRD_NAME 2     /* third branding name */
+#define APPATLAS_DIAG_DATA_FILE_PATH 3 /* where appatlas.dat is loaded from */
+#define APPATLAS_DIAG_DATA_DIRECTORY 4 /* the directory that holds it */
+typedef int(__stdcall* PFN_APPATLAS_DIAGNOSTIC_TEXT)(int item, wchar_t* buffer, unsigned int* size);
 
 /*
  * The update face. Export "CreateUpdateHelper" (ordinal 1) hands out a
@@ -115,8 +115,7 @@ typedef int (__stdcall* PFN_APPATLAS_DIAGNOSTIC_TEXT)(int item, wchar_t* buffer,
 #include <unknwn.h>
 
 /* {6A3F9D12-47B8-4C0E-9E21-B5D7C3A80F46} */
-static const IID IID_IUpdateHelper =
-    {0x6A3F9D12, 0x47B8, 0x4C0E, {0x9E, 0x21, 0xB5, 0xD7, 0xC3, 0xA8, 0x0F, 0x46}};
+static const IID IID_IUpdateHelper = {0x6A3F9D12, 0x47B8, 0x4C0E, {0x9E, 0x21, 0xB5, 0xD7, 0xC3, 0xA8, 0x0F, 0x46}};
 
 class IUpdateHelper : public IUnknown {
 public:
@@ -139,6 +138,6 @@ public:
    IID_IUnknown, S_OK and *ppv receives a new object holding one reference;
    S_FALSE for any other identifier and E_OUTOFMEMORY, leaving *ppv as it
    was; E_INVALIDARG when riid or ppv is null. */
-typedef HRESULT (__stdcall* PFN_APPATLAS_CREATE_UPDATE_HELPER)(const IID* riid, void** ppv);
+typedef HRESULT(__stdcall* PFN_APPATLAS_CREATE_UPDATE_HELPER)(const IID* riid, void** ppv);
 
 #endif /* APPATLAS_H */

@@ -31,8 +31,7 @@ namespace {
 
 const int kRuns = 5;
 
-template <class F>
-double Best(F work)
+template <class F> double Best(F work)
 {
     double best = 1e9;
     for (int run = 0; run < kRuns; ++run) {
@@ -109,8 +108,8 @@ std::string Nest(size_t levels)
 std::string Library(const std::string& filler)
 {
     return "<ProcessLib><Paths><p id='1' value='a'>" + filler +
-           "</p></Paths><CompanyNames><c id='1' Value='V'/></CompanyNames><SignNames><s id='1' Value='S'/>"
-           "</SignNames><Processes><g Name='app.exe'><i id='1' PathIndex='1'/></g></Processes></ProcessLib>";
+        "</p></Paths><CompanyNames><c id='1' Value='V'/></CompanyNames><SignNames><s id='1' Value='S'/>"
+        "</SignNames><Processes><g Name='app.exe'><i id='1' PathIndex='1'/></g></Processes></ProcessLib>";
 }
 
 const size_t kFiveMegabytes = 5 * 1024 * 1024;
@@ -192,7 +191,7 @@ void PrintUpdateCheck()
                 double(file.size()) / 1048576.0, took, kRuns, (unsigned long)result);
 }
 
-} // namespace
+}  // namespace
 
 }  // namespace appatlas
 

@@ -22,9 +22,9 @@ private:
     uint32_t state_;
 };
 
-const char* const kSharedNames[] = {"setup.exe", "update.exe", "uninstall.exe", "launcher.exe", "helper.exe",
-                                    "service.exe", "agent.exe", "updater.exe"};
-const char* const kWords[] = {"Lumen", "Corvid", "Bright", "Wave", "Nimbus", "Quartz", "Harbor", "Vertex",
+const char* const kSharedNames[] = {"setup.exe",  "update.exe",  "uninstall.exe", "launcher.exe",
+                                    "helper.exe", "service.exe", "agent.exe",     "updater.exe"};
+const char* const kWords[] = {"Lumen", "Corvid", "Bright",  "Wave",   "Nimbus", "Quartz",  "Harbor", "Vertex",
                               "Ember", "Solace", "Trident", "Aurora", "Mosaic", "Pioneer", "Zephyr", "Cobalt"};
 
 std::string Vendor(int i)
@@ -43,7 +43,7 @@ void Append(std::string& out, const char* format, ...)
     if (n > 0) out.append(line, size_t(n) < sizeof line ? size_t(n) : sizeof line - 1);
 }
 
-} // namespace
+}  // namespace
 
 std::string GenerateLibrary(int items)
 {

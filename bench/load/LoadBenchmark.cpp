@@ -41,8 +41,8 @@ namespace {
 const int kRuns = 5;
 
 struct Memory {
-    double workingSet;  // MiB
-    double peak;        // MiB
+    double workingSet;    // MiB
+    double peak;          // MiB
     double privateBytes;  // MiB
 };
 
@@ -50,8 +50,7 @@ Memory MemoryNow()
 {
     PROCESS_MEMORY_COUNTERS counters = {};
     counters.cb = sizeof counters;
-    GetProcessMemoryInfo(GetCurrentProcess(), &counters,
-                         sizeof counters);
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
     return {counters.WorkingSetSize / 1048576.0, counters.PeakWorkingSetSize / 1048576.0,
             counters.PagefileUsage / 1048576.0};
 }
@@ -88,7 +87,8 @@ std::vector<std::wstring> SettledPaths(const std::string& document, size_t wante
         const std::wstring path = L"C:\\Program Files\\" + text->second + L"\\" + entry.second.Name;
         ProcessItem item;
         // Settled by the directory: the same answer whatever the file says.
-        if (MatchProcessItem(store, path, item, none) == kItemMatched && item.Id == entry.second.Id) paths.push_back(path);
+        if (MatchProcessItem(store, path, item, none) == kItemMatched && item.Id == entry.second.Id)
+            paths.push_back(path);
         if (paths.size() == wanted) break;
     }
     return paths;
@@ -169,8 +169,7 @@ DWORD RunChild(const std::wstring& arguments)
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION child = {};
-    if (!CreateProcessW(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &child))
-        return 0;
+    if (!CreateProcessW(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &child)) return 0;
     WaitForSingleObject(child.hProcess, INFINITE);
     DWORD code = 0;
     GetExitCodeProcess(child.hProcess, &code);
@@ -195,7 +194,7 @@ int RunTable()
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 }  // namespace appatlas
 

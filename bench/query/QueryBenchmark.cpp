@@ -70,8 +70,7 @@ void Row(const char* what, long queries, const Stopwatch& clock)
 // The machine is shared: each throughput row is the best of several runs,
 // by wall clock and by CPU time apart.
 const int kRuns = 5;
-template <typename Run>
-void BestOf(const char* what, Run run)
+template <typename Run> void BestOf(const char* what, Run run)
 {
     long queries = 0;
     double best = 1e9, bestCpu = 1e9;
@@ -99,12 +98,16 @@ std::string WithFileDecidedGroups(std::string doc)
     doc.insert(doc.find("  </SignNames>"), "    <Signer id=\"900001\" Value=\"AppAtlas Test Signer\"/>\r\n");
     doc.insert(doc.find("  </Processes>"),
                "    <Process Name=\"appatlas-bench-query.exe\">\r\n"
-               "      <Item id=\"900001\" Description=\"Bench A\" PathIndex=\"-1\" CompanyNameIndex=\"900001\" SignNameIndex=\"-1\"/>\r\n"
-               "      <Item id=\"900002\" Description=\"Bench B\" PathIndex=\"-1\" CompanyNameIndex=\"2\" SignNameIndex=\"-1\"/>\r\n"
+               "      <Item id=\"900001\" Description=\"Bench A\" PathIndex=\"-1\" CompanyNameIndex=\"900001\" "
+               "SignNameIndex=\"-1\"/>\r\n"
+               "      <Item id=\"900002\" Description=\"Bench B\" PathIndex=\"-1\" CompanyNameIndex=\"2\" "
+               "SignNameIndex=\"-1\"/>\r\n"
                "    </Process>\r\n"
                "    <Process Name=\"signed-bench.exe\">\r\n"
-               "      <Item id=\"900003\" Description=\"Signed C\" PathIndex=\"-1\" CompanyNameIndex=\"-1\" SignNameIndex=\"900001\"/>\r\n"
-               "      <Item id=\"900004\" Description=\"Signed D\" PathIndex=\"-1\" CompanyNameIndex=\"-1\" SignNameIndex=\"1\"/>\r\n"
+               "      <Item id=\"900003\" Description=\"Signed C\" PathIndex=\"-1\" CompanyNameIndex=\"-1\" "
+               "SignNameIndex=\"900001\"/>\r\n"
+               "      <Item id=\"900004\" Description=\"Signed D\" PathIndex=\"-1\" CompanyNameIndex=\"-1\" "
+               "SignNameIndex=\"1\"/>\r\n"
                "    </Process>\r\n");
     return doc;
 }
@@ -139,7 +142,8 @@ std::vector<std::wstring> DirectorySettledPaths(const ProcessLibData& store, siz
             const std::wstring path = L"C:\\Program Files\\" + text->second + L"\\" + item->first;
             ProcessItem found;
             g_factReads = 0;
-            if (MatchProcessItem(store, path, found, counting) == kItemMatched && g_factReads == 0) into.push_back(path);
+            if (MatchProcessItem(store, path, found, counting) == kItemMatched && g_factReads == 0)
+                into.push_back(path);
         }
         it = range.second;
     }
@@ -164,7 +168,7 @@ public:
     const PFN_APPATLAS_DESTROY_QUERY destroy = module_.Export<PFN_APPATLAS_DESTROY_QUERY>("b");
 };
 
-} // namespace
+}  // namespace
 
 }  // namespace appatlas
 
@@ -181,7 +185,8 @@ int wmain(int argc, wchar_t** argv)
 
     wchar_t tempRoot[MAX_PATH] = {};
     GetTempPathW(MAX_PATH, tempRoot);
-    const std::wstring work = std::wstring(tempRoot) + L"appatlas-bench-query-" + std::to_wstring(GetCurrentProcessId());
+    const std::wstring work =
+        std::wstring(tempRoot) + L"appatlas-bench-query-" + std::to_wstring(GetCurrentProcessId());
     CreateDirectoryW(work.c_str(), nullptr);
     const std::wstring dat = work + L"\\appatlas.dat";
     if (!WriteWhole(dat, BuildLibraryFile(doc, 0x5A, 1))) {

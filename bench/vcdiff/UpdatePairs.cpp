@@ -44,8 +44,7 @@ struct Document {
         for (size_t at = first; at < last;) {
             const size_t end = text.find("\r\n", at) + 2;
             std::string line = text.substr(at, end - at);
-            if (line.compare(0, 18, "    <Process Name=") == 0)
-                groups.emplace_back();
+            if (line.compare(0, 18, "    <Process Name=") == 0) groups.emplace_back();
             groups.back().push_back(line);
             at = end;
         }
@@ -60,8 +59,7 @@ struct Document {
         h.replace(idAt, h.find('"', idAt) - idAt, std::to_string(maxId));
         std::string text = h;
         for (const auto& group : groups)
-            for (const auto& line : group)
-                text += line;
+            for (const auto& line : group) text += line;
         return text + tail;
     }
 };
@@ -97,11 +95,9 @@ std::string NewItem(const Document& doc, Random& random, int id)
 {
     for (;;) {
         const auto& group = doc.groups[random.Next(uint32_t(doc.groups.size()))];
-        if (group.size() < 3)
-            continue;
+        if (group.size() < 3) continue;
         const std::string& line = group[1 + random.Next(uint32_t(group.size() - 2))];
-        if (!IsItem(line))
-            continue;
+        if (!IsItem(line)) continue;
         std::string item = line;
         SetAttribute(&item, "id", std::to_string(id));
         SetAttribute(&item, "SoftId", "sw-" + std::to_string(id));
@@ -117,8 +113,7 @@ std::string Churn(const std::string& text, int items, int removedPm, int renamed
     Random random(seed);
     for (auto& group : doc.groups) {
         for (size_t k = group.size(); k-- > 1;) {
-            if (!IsItem(group[k]))
-                continue;
+            if (!IsItem(group[k])) continue;
             const uint32_t roll = random.Next(1000);
             if (roll < uint32_t(removedPm))
                 group.erase(group.begin() + k);
@@ -146,8 +141,7 @@ std::string Reorder(const std::string& text)
 {
     Document doc(text);
     Random random(11);
-    for (size_t i = doc.groups.size(); i > 1; --i)
-        std::swap(doc.groups[i - 1], doc.groups[random.Next(uint32_t(i))]);
+    for (size_t i = doc.groups.size(); i > 1; --i) std::swap(doc.groups[i - 1], doc.groups[random.Next(uint32_t(i))]);
     return doc.Text();
 }
 
@@ -162,7 +156,9 @@ std::string Grow(const std::string& text, int items)
     for (size_t g = 0; g < oldGroups; ++g) {
         grown.push_back(doc.groups[g]);
         if (random.Next(4) == 0) {
-            std::vector<std::string> group = {"    <Process Name=\"" + Attribute(doc.groups[random.Next(uint32_t(oldGroups))][0], "Name") + "\">\r\n"};
+            std::vector<std::string> group = {"    <Process Name=\"" +
+                                              Attribute(doc.groups[random.Next(uint32_t(oldGroups))][0], "Name") +
+                                              "\">\r\n"};
             for (uint32_t n = 1 + random.Next(3); n > 0; --n, ++added)
                 group.push_back(NewItem(doc, random, ++doc.maxId));
             group.push_back("    </Process>\r\n");
@@ -171,8 +167,7 @@ std::string Grow(const std::string& text, int items)
     }
     while (added < items / 2) {
         std::vector<std::string> group = {"    <Process Name=\"Grown" + std::to_string(added) + ".exe\">\r\n"};
-        for (uint32_t n = 1 + random.Next(3); n > 0; --n, ++added)
-            group.push_back(NewItem(doc, random, ++doc.maxId));
+        for (uint32_t n = 1 + random.Next(3); n > 0; --n, ++added) group.push_back(NewItem(doc, random, ++doc.maxId));
         group.push_back("    </Process>\r\n");
         grown.push_back(group);
     }

@@ -19,8 +19,7 @@ namespace {
 bool WriteAll(const std::string& path, const std::string& bytes)
 {
     FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
+    if (!f) return false;
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     return std::fclose(f) == 0 && ok;
 }
@@ -28,8 +27,7 @@ bool WriteAll(const std::string& path, const std::string& bytes)
 bool ReadAll(const char* path, std::string* bytes)
 {
     FILE* f = std::fopen(path, "rb");
-    if (!f)
-        return false;
+    if (!f) return false;
     std::fseek(f, 0, SEEK_END);
     long size = std::ftell(f);
     std::fseek(f, 0, SEEK_SET);
@@ -70,30 +68,27 @@ int main(int argc, char** argv)
     if (argc == 4 && std::strcmp(argv[1], "pairs") == 0) {
         for (const UpdatePair& pair : MakeUpdatePairs(std::atoi(argv[2]))) {
             const std::string base = std::string(argv[3]) + "/" + pair.name;
-            if (!WriteAll(base + ".old", pair.oldFile) || !WriteAll(base + ".new", pair.newFile))
-                return 1;
+            if (!WriteAll(base + ".old", pair.oldFile) || !WriteAll(base + ".new", pair.newFile)) return 1;
             std::printf("%s\n", pair.name.c_str());
         }
         return 0;
     }
     if (argc < 5) {
-        std::fprintf(stderr, "usage: vcdiff-bench encode OLD NEW OUT [WINDOW] | decode OLD DELTA OUT"
-                             " | pairs ITEMS DIR\n");
+        std::fprintf(stderr,
+                     "usage: vcdiff-bench encode OLD NEW OUT [WINDOW] | decode OLD DELTA OUT"
+                     " | pairs ITEMS DIR\n");
         return 2;
     }
     std::string source, input;
-    if (!ReadAll(argv[2], &source) || !ReadAll(argv[3], &input))
-        return 1;
+    if (!ReadAll(argv[2], &source) || !ReadAll(argv[3], &input)) return 1;
     FILE* out = std::fopen(argv[4], "wb");
-    if (!out)
-        return 1;
+    if (!out) return 1;
     // Unbuffered: one write per append, no buffer of our own.
     std::setvbuf(out, nullptr, _IONBF, 0);
     bool ok;
     if (std::strcmp(argv[1], "encode") == 0) {
         appatlas::vcdiff::EncodeOptions options;
-        if (argc > 5)
-            options.windowSize = std::strtoul(argv[5], nullptr, 10);
+        if (argc > 5) options.windowSize = std::strtoul(argv[5], nullptr, 10);
         std::string delta =
             appatlas::vcdiff::EncodeDelta(source.data(), source.size(), input.data(), input.size(), options);
         ok = std::fwrite(delta.data(), 1, delta.size(), out) == delta.size();

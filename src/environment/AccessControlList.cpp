@@ -30,8 +30,8 @@ bool AccessControlList::Build(std::vector<DWORD>& storage) const
         for (const Entry& entry : entries_) {
             if (entry.Allowed != allowedPass) continue;
             const BOOL added = entry.Allowed
-                                   ? AddAccessAllowedAceEx(acl, revision_, entry.Flags, entry.Mask, entry.Sid.Get())
-                                   : AddAccessDeniedAceEx(acl, revision_, entry.Flags, entry.Mask, entry.Sid.Get());
+                ? AddAccessAllowedAceEx(acl, revision_, entry.Flags, entry.Mask, entry.Sid.Get())
+                : AddAccessDeniedAceEx(acl, revision_, entry.Flags, entry.Mask, entry.Sid.Get());
             if (!added) return false;
         }
     }

@@ -34,7 +34,7 @@ BrandingInfo Built()
     return info;
 }
 
-} // namespace
+}  // namespace
 
 const BrandingInfo& GetBrandingInfo()
 {

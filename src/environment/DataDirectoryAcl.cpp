@@ -49,13 +49,13 @@ HRESULT ApplyAcl(const std::wstring& directory)
     if (built != S_OK) return built;
 
     std::wstring target = directory;
-    const DWORD written = SetNamedSecurityInfoW(&target[0], SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
-                                                nullptr, reinterpret_cast<PACL>(storage.data()), nullptr);
+    const DWORD written = SetNamedSecurityInfoW(&target[0], SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
+                                                reinterpret_cast<PACL>(storage.data()), nullptr);
     if (written != ERROR_SUCCESS) return HresultFromWin32Error(written);
     return S_OK;
 }
 
-} // namespace
+}  // namespace
 
 HRESULT ApplyDataDirectoryAcl(const std::wstring& directory)
 {

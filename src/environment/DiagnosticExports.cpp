@@ -22,13 +22,17 @@ bool DiagnosticText(int item, std::wstring& text)
     case APPATLAS_DIAG_PRODUCT_NAME: text = GetBrandingInfo().ProductName; return true;
     case APPATLAS_DIAG_THIRD_NAME: text = GetBrandingInfo().ThirdBrandingName; return true;
     // A question about the data file must not prepare its directory.
-    case APPATLAS_DIAG_DATA_FILE_PATH: text = LocateDataFile(GetBrandingInfo(), ThisModuleHandle()).FilePath; return true;
-    case APPATLAS_DIAG_DATA_DIRECTORY: text = LocateDataFile(GetBrandingInfo(), ThisModuleHandle()).Directory; return true;
+    case APPATLAS_DIAG_DATA_FILE_PATH:
+        text = LocateDataFile(GetBrandingInfo(), ThisModuleHandle()).FilePath;
+        return true;
+    case APPATLAS_DIAG_DATA_DIRECTORY:
+        text = LocateDataFile(GetBrandingInfo(), ThisModuleHandle()).Directory;
+        return true;
     }
     return false;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int __stdcall AppAtlasDiagnosticText(int item, wchar_t* buffer, unsigned int* size)
 {

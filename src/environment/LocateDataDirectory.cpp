@@ -15,8 +15,7 @@ const DWORD kValueChars = MAX_PATH;  // terminator included
 bool ReadDataPathValue(const BrandingInfo& branding, std::wstring& directory)
 {
     UniqueRegKey key;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, branding.RegistryKey.c_str(), 0, kReadAccess, key.Receive()) !=
-        ERROR_SUCCESS)
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, branding.RegistryKey.c_str(), 0, kReadAccess, key.Receive()) != ERROR_SUCCESS)
         return false;
 
     // One spare character, so the text is terminated whatever the value
@@ -36,7 +35,7 @@ bool ReadDataPathValue(const BrandingInfo& branding, std::wstring& directory)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 HRESULT LocateDataDirectory(const BrandingInfo& branding, HMODULE module, std::wstring& directory)
 {

@@ -45,7 +45,7 @@ std::wstring BoundedText(const wchar_t* buffer, size_t capacity)
     return std::wstring(buffer, wcsnlen(buffer, capacity));
 }
 
-} // namespace
+}  // namespace
 
 bool LoadOemModule()
 {

@@ -32,10 +32,10 @@ bool SplitPathBounded(std::wstring_view path, size_t& nameStart, size_t& extensi
     extensionStart = (dot != std::wstring_view::npos && dot >= nameStart) ? dot : path.size();
 
     return nameStart - rest < kDirBuffer && extensionStart - nameStart < kNameBuffer &&
-           path.size() - extensionStart < kExtBuffer;
+        path.size() - extensionStart < kExtBuffer;
 }
 
-} // namespace
+}  // namespace
 
 std::wstring GetHostExePath()
 {

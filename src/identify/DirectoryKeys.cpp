@@ -15,7 +15,7 @@ size_t FindBackslash(std::wstring_view text)
     return std::wstring_view::npos;
 }
 
-} // namespace
+}  // namespace
 
 DirectoryKeys::DirectoryKeys(std::wstring_view path)
 {
@@ -48,7 +48,7 @@ bool DirectoryKeys::Matches(std::wstring_view pathText) const
     // which no text holding a backslash can equal; with fewer it is empty.
     if (parent_.empty()) return false;
     return slash == parent_.size() && EqualsIgnoreAsciiCase(pathText.substr(0, slash), parent_) &&
-           EqualsIgnoreAsciiCase(pathText.substr(slash + 1), holder_);
+        EqualsIgnoreAsciiCase(pathText.substr(slash + 1), holder_);
 }
 
 }  // namespace appatlas

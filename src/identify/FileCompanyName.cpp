@@ -19,7 +19,7 @@ bool InsideBuffer(const std::vector<BYTE>& buffer, const void* value, size_t byt
     return at >= begin && at <= end && bytes <= size_t(end - at);
 }
 
-} // namespace
+}  // namespace
 
 std::wstring GetFileCompanyName(const wchar_t* path)
 {

@@ -17,8 +17,7 @@ namespace {
 int FindTextIndex(const std::map<int, std::wstring>& table, const std::wstring& text)
 {
     for (const auto& entry : table)
-        if (EqualsIgnoreAsciiCase(entry.second, text))
-            return entry.first;
+        if (EqualsIgnoreAsciiCase(entry.second, text)) return entry.first;
     return -1;
 }
 
@@ -76,8 +75,7 @@ private:
 // Paths text equals one of the path's keys, and those for any directory.
 // They are exactly the items the walk selects; the first of them in
 // document order comes first. False when a key does not fit on the stack.
-bool SelectByDirectoryIndex(const SharedNameIndex::Name& name, const DirectoryKeys& keys,
-                            CandidateSelection& selection)
+bool SelectByDirectoryIndex(const SharedNameIndex::Name& name, const DirectoryKeys& keys, CandidateSelection& selection)
 {
     const FoldedKey holder(keys.Holder());
     const FoldedKey parentAndHolder(keys.Parent(), keys.Holder());
@@ -110,7 +108,7 @@ bool HasAtLeast(ProcessLibData::ItemRange range, size_t count)
     return count == 0;
 }
 
-} // namespace
+}  // namespace
 
 int FindCompanyNameIndex(const ProcessLibData& store, const std::wstring& text)
 {
@@ -138,8 +136,8 @@ static const ProcessItem* Choose(const ProcessLibData& store, std::wstring_view 
     // A watched match walks every candidate, so that the observer sees each
     // selected item in candidate order; the index selects the same items.
     const SharedNameIndex::Name* shared = observer == nullptr && HasAtLeast(candidates, SharedNameIndex::kMinItems)
-                                              ? store.SharedName(name.View())
-                                              : nullptr;
+        ? store.SharedName(name.View())
+        : nullptr;
     if (shared == nullptr || !SelectByDirectoryIndex(*shared, keys, byDirectory)) {
         for (auto it = candidates.first; it != candidates.second; ++it) {
             const ProcessItem& candidate = it->second;

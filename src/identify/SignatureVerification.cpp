@@ -63,12 +63,12 @@ private:
     HCATINFO catalog_;
 };
 
-} // namespace
+}  // namespace
 
 HRESULT VerifyFileSignature(const wchar_t* path, WinMod::CWinModule_wintrust& wintrust, SignerNames& names)
 {
-    UniqueHandle file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    UniqueHandle file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid()) {
         const DWORD error = GetLastError();
         // Without a reason the search goes on without a file handle.

@@ -8,7 +8,7 @@ namespace {
 // than from first use.
 SignerNameCache g_signerNames;
 
-} // namespace
+}  // namespace
 
 bool SignerNameCache::Find(const std::wstring& path, std::wstring& name)
 {

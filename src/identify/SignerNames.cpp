@@ -9,7 +9,7 @@ namespace {
 // Longer names are not believed: the length comes from the certificate.
 const DWORD kMaxNameLength = 65535;
 
-} // namespace
+}  // namespace
 
 std::wstring CertificateDisplayName(PCCERT_CONTEXT certificate)
 {

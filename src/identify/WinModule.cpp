@@ -9,6 +9,6 @@ void CWinModule::Unload()
     Module.Reset();
 }
 
-} // namespace WinMod
+}  // namespace WinMod
 
 }  // namespace appatlas

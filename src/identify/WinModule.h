@@ -20,6 +20,6 @@ protected:
     UniqueModule Module;
 };
 
-} // namespace WinMod
+}  // namespace WinMod
 
 }  // namespace appatlas

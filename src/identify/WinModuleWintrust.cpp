@@ -31,11 +31,9 @@ void CWinModule_wintrust::Unload()
     CWinModule::Unload();
 }
 
-template <typename Fn>
-Fn CWinModule_wintrust::Resolve(Fn& slot, const char* name)
+template <typename Fn> Fn CWinModule_wintrust::Resolve(Fn& slot, const char* name)
 {
-    if (slot == nullptr && Module.Valid())
-        slot = ExportOf<Fn>(Module.Get(), name);
+    if (slot == nullptr && Module.Valid()) slot = ExportOf<Fn>(Module.Get(), name);
     return slot;
 }
 
@@ -69,8 +67,8 @@ BOOL CWinModule_wintrust::CryptCATAdminCalcHashFromFileHandle(HANDLE file, DWORD
     return fn != nullptr ? fn(file, hashSize, hash, flags) : FALSE;
 }
 
-HCATINFO CWinModule_wintrust::CryptCATAdminEnumCatalogFromHash(HCATADMIN admin, BYTE* hash, DWORD hashSize,
-                                                               DWORD flags, HCATINFO* previous)
+HCATINFO CWinModule_wintrust::CryptCATAdminEnumCatalogFromHash(HCATADMIN admin, BYTE* hash, DWORD hashSize, DWORD flags,
+                                                               HCATINFO* previous)
 {
     const auto fn = Resolve(enumCatalogFromHash_, "CryptCATAdminEnumCatalogFromHash");
     return fn != nullptr ? fn(admin, hash, hashSize, flags, previous) : nullptr;
@@ -89,8 +87,7 @@ CRYPT_PROVIDER_DATA* CWinModule_wintrust::WTHelperProvDataFromStateData(HANDLE s
 }
 
 CRYPT_PROVIDER_SGNR* CWinModule_wintrust::WTHelperGetProvSignerFromChain(CRYPT_PROVIDER_DATA* data, DWORD signer,
-                                                                         BOOL counterSigner,
-                                                                         DWORD counterSignerIndex)
+                                                                         BOOL counterSigner, DWORD counterSignerIndex)
 {
     const auto fn = Resolve(getProvSignerFromChain_, "WTHelperGetProvSignerFromChain");
     return fn != nullptr ? fn(data, signer, counterSigner, counterSignerIndex) : nullptr;
@@ -102,6 +99,6 @@ CRYPT_PROVIDER_CERT* CWinModule_wintrust::WTHelperGetProvCertFromChain(CRYPT_PRO
     return fn != nullptr ? fn(signer, cert) : nullptr;
 }
 
-} // namespace WinMod
+}  // namespace WinMod
 
 }  // namespace appatlas

@@ -35,8 +35,7 @@ public:
     CRYPT_PROVIDER_CERT* WTHelperGetProvCertFromChain(CRYPT_PROVIDER_SGNR* signer, DWORD cert);
 
 private:
-    template <typename Fn>
-    Fn Resolve(Fn& slot, const char* name);
+    template <typename Fn> Fn Resolve(Fn& slot, const char* name);
 
     BOOL(WINAPI* acquireContext_)(HCATADMIN*, const GUID*, DWORD) = nullptr;
     BOOL(WINAPI* releaseContext_)(HCATADMIN, DWORD) = nullptr;
@@ -50,6 +49,6 @@ private:
     CRYPT_PROVIDER_CERT*(WINAPI* getProvCertFromChain_)(CRYPT_PROVIDER_SGNR*, DWORD) = nullptr;
 };
 
-} // namespace WinMod
+}  // namespace WinMod
 
 }  // namespace appatlas

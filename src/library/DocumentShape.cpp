@@ -272,7 +272,8 @@ private:
     void SkipWhiteSpace()
     {
         while (p_ != end_) {
-            if (p_[0] == 0xEF && ((p_[1] == 0xBB && p_[2] == 0xBF) || (p_[1] == 0xBF && (p_[2] == 0xBE || p_[2] == 0xBF)))) {
+            if (p_[0] == 0xEF &&
+                ((p_[1] == 0xBB && p_[2] == 0xBF) || (p_[1] == 0xBF && (p_[2] == 0xBE || p_[2] == 0xBF)))) {
                 p_ += 3;
             } else if (IsSpace(*p_)) {
                 ++p_;
@@ -318,7 +319,7 @@ private:
     DocumentShape shape_ = DocumentShape::Acceptable;
 };
 
-} // namespace
+}  // namespace
 
 DocumentShape MeasureDocumentShape(const char* text, size_t length)
 {

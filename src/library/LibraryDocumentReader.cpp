@@ -70,18 +70,37 @@ TiXmlElement* FirstEntry(TiXmlNode& parent)
 // Item attributes in one pass over the element's attribute list; for each
 // field the first attribute with a matching name wins.
 enum ItemField {
-    kId, kPathIndex, kPathLevel, kCompanyNameIndex, kSignNameIndex, kProcessType, kCanClose,
-    kDisplayName, kDescription, kSoftId, kFieldCount
+    kId,
+    kPathIndex,
+    kPathLevel,
+    kCompanyNameIndex,
+    kSignNameIndex,
+    kProcessType,
+    kCanClose,
+    kDisplayName,
+    kDescription,
+    kSoftId,
+    kFieldCount
 };
 struct FieldName {
     const char* text;
     size_t length;
 };
-#define ITEM_FIELD(name) {name, sizeof(name) - 1}
+#define ITEM_FIELD(name)                                                                                               \
+    {                                                                                                                  \
+        name, sizeof(name) - 1                                                                                         \
+    }
 const FieldName kItemFields[kFieldCount] = {
-    ITEM_FIELD("id"), ITEM_FIELD("PathIndex"), ITEM_FIELD("PathLevel"), ITEM_FIELD("CompanyNameIndex"),
-    ITEM_FIELD("SignNameIndex"), ITEM_FIELD("ProcessType"), ITEM_FIELD("CanClose"), ITEM_FIELD("DisplayName"),
-    ITEM_FIELD("Description"), ITEM_FIELD("SoftId"),
+    ITEM_FIELD("id"),
+    ITEM_FIELD("PathIndex"),
+    ITEM_FIELD("PathLevel"),
+    ITEM_FIELD("CompanyNameIndex"),
+    ITEM_FIELD("SignNameIndex"),
+    ITEM_FIELD("ProcessType"),
+    ITEM_FIELD("CanClose"),
+    ITEM_FIELD("DisplayName"),
+    ITEM_FIELD("Description"),
+    ITEM_FIELD("SoftId"),
 };
 #undef ITEM_FIELD
 
@@ -117,7 +136,7 @@ ProcessItem ReadItem(const TiXmlElement& element, std::wstring_view name, TextPo
     return item;
 }
 
-} // namespace
+}  // namespace
 
 TiXmlElement* ProcessLibData::OpenTable(TiXmlDocument& document, const char* name)
 {
@@ -125,8 +144,8 @@ TiXmlElement* ProcessLibData::OpenTable(TiXmlDocument& document, const char* nam
     TiXmlElement* first = section == nullptr ? nullptr : FirstEntry(*section);
     if (first == nullptr) {
         loadFailure_ = Utf8ToWideOrEmpty(name) +
-                       (section == nullptr ? L": section missing or not an element"
-                                           : L": first child is missing or not an element");
+            (section == nullptr ? L": section missing or not an element"
+                                : L": first child is missing or not an element");
     }
     return first;
 }
@@ -155,8 +174,7 @@ int ProcessLibData::LoadFromText(const char* text, size_t length)
     }
     if (document.Error()) {
         loadFailure_ = L"XML error at line " + std::to_wstring(document.ErrorRow()) + L", column " +
-                       std::to_wstring(document.ErrorCol()) + L": " +
-                       Utf8ToWideOrEmpty(document.ErrorDesc());
+            std::to_wstring(document.ErrorCol()) + L": " + Utf8ToWideOrEmpty(document.ErrorDesc());
         return kNotLoaded;
     }
 

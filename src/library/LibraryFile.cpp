@@ -40,8 +40,7 @@ HANDLE OpenForReading(const std::wstring& path)
     for (int attempt = 0;; ++attempt) {
         const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                         FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_SHARING_VIOLATION ||
-            attempt == kSharingRetries)
+        if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_SHARING_VIOLATION || attempt == kSharingRetries)
             return file;
         Sleep(kSharingRetryMilliseconds);
     }
@@ -86,7 +85,7 @@ int ReadPayload(HANDLE file, VqDatLibContent& content)
     return kLibraryFileAccepted;
 }
 
-} // namespace
+}  // namespace
 
 const wchar_t* DescribeHeaderVerdict(HeaderVerdict verdict)
 {

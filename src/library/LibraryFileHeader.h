@@ -9,11 +9,11 @@
 namespace appatlas {
 
 struct LibraryFileHeader {
-    uint32_t Magic;           // "RWQF"
+    uint32_t Magic;  // "RWQF"
     uint8_t Unused4[12];
-    uint32_t CompatLevel;     // the loader accepts 0 and 1
+    uint32_t CompatLevel;  // the loader accepts 0 and 1
     uint8_t Unused20[4];
-    uint32_t FileSize;        // must equal the file's real size
+    uint32_t FileSize;  // must equal the file's real size
     uint8_t Unused28[8];
     uint32_t DataOffset;      // start of the scrambled payload
     uint32_t DataLength;      // its length

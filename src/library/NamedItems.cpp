@@ -18,7 +18,7 @@ bool NameLess(std::wstring_view a, std::wstring_view b)
     return a.size() < b.size();
 }
 
-} // namespace
+}  // namespace
 
 NamedItems::const_iterator NamedItems::lower_bound(std::wstring_view name) const
 {

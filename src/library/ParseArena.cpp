@@ -12,8 +12,8 @@ namespace {
 // The state of the one arena. Only the owning thread allocates from it and
 // changes it; other threads read the range in operator delete, and any
 // stale view they get of it leaves their own pointers outside it.
-volatile LONG g_owner = 0;      // thread id while an arena is alive, else 0
-volatile LONG g_serving = 0;    // thread id while that arena serves, else 0
+volatile LONG g_owner = 0;    // thread id while an arena is alive, else 0
+volatile LONG g_serving = 0;  // thread id while that arena serves, else 0
 char* volatile g_base = nullptr;
 char* volatile g_end = nullptr;
 char* g_next = nullptr;       // owner only
@@ -89,15 +89,15 @@ void Release(void* p) noexcept
     std::free(p);
 }
 
-} // namespace
+}  // namespace
 
 ParseArena::ParseArena(size_t textLength)
 {
     const DWORD self = GetCurrentThreadId();
     if (InterlockedCompareExchange(&g_owner, LONG(self), 0) != 0) return;
     const size_t size = (textLength + 1) * kReservePerTextByte;
-    void* range = size / kReservePerTextByte > textLength ? VirtualAlloc(nullptr, size, MEM_RESERVE, PAGE_READWRITE)
-                                                          : nullptr;
+    void* range =
+        size / kReservePerTextByte > textLength ? VirtualAlloc(nullptr, size, MEM_RESERVE, PAGE_READWRITE) : nullptr;
     if (range == nullptr) {
         InterlockedExchange(&g_owner, 0);
         return;
@@ -139,13 +139,43 @@ ParseArena::Serving::~Serving()
 // The module's allocation functions: the heap, as the runtime's own are,
 // except for a serving arena's thread. They replace the global ones, so they
 // stand outside the namespace.
-void* operator new(size_t size) { return appatlas::Allocate(size); }
-void* operator new[](size_t size) { return appatlas::Allocate(size); }
-void* operator new(size_t size, const std::nothrow_t&) noexcept { return appatlas::AllocateOrNull(size); }
-void* operator new[](size_t size, const std::nothrow_t&) noexcept { return appatlas::AllocateOrNull(size); }
-void operator delete(void* p) noexcept { appatlas::Release(p); }
-void operator delete[](void* p) noexcept { appatlas::Release(p); }
-void operator delete(void* p, size_t) noexcept { appatlas::Release(p); }
-void operator delete[](void* p, size_t) noexcept { appatlas::Release(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { appatlas::Release(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { appatlas::Release(p); }
+void* operator new(size_t size)
+{
+    return appatlas::Allocate(size);
+}
+void* operator new[](size_t size)
+{
+    return appatlas::Allocate(size);
+}
+void* operator new(size_t size, const std::nothrow_t&) noexcept
+{
+    return appatlas::AllocateOrNull(size);
+}
+void* operator new[](size_t size, const std::nothrow_t&) noexcept
+{
+    return appatlas::AllocateOrNull(size);
+}
+void operator delete(void* p) noexcept
+{
+    appatlas::Release(p);
+}
+void operator delete[](void* p) noexcept
+{
+    appatlas::Release(p);
+}
+void operator delete(void* p, size_t) noexcept
+{
+    appatlas::Release(p);
+}
+void operator delete[](void* p, size_t) noexcept
+{
+    appatlas::Release(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept
+{
+    appatlas::Release(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept
+{
+    appatlas::Release(p);
+}

@@ -36,13 +36,31 @@ static std::wstring_view Lookup(const std::map<int, std::wstring>& table, int id
     return found == table.end() ? std::wstring_view() : std::wstring_view(found->second);
 }
 
-std::wstring_view ProcessLibData::PathText(int id) const { return Lookup(Paths, id); }
-std::wstring_view ProcessLibData::CompanyNameText(int id) const { return Lookup(CompanyNames, id); }
-std::wstring_view ProcessLibData::SignNameText(int id) const { return Lookup(SignNames, id); }
+std::wstring_view ProcessLibData::PathText(int id) const
+{
+    return Lookup(Paths, id);
+}
+std::wstring_view ProcessLibData::CompanyNameText(int id) const
+{
+    return Lookup(CompanyNames, id);
+}
+std::wstring_view ProcessLibData::SignNameText(int id) const
+{
+    return Lookup(SignNames, id);
+}
 
-std::wstring ProcessLibData::GetPathByIndex(int id) const { return std::wstring(PathText(id)); }
-std::wstring ProcessLibData::GetCompanyNameByIndex(int id) const { return std::wstring(CompanyNameText(id)); }
-std::wstring ProcessLibData::GetSignNameByIndex(int id) const { return std::wstring(SignNameText(id)); }
+std::wstring ProcessLibData::GetPathByIndex(int id) const
+{
+    return std::wstring(PathText(id));
+}
+std::wstring ProcessLibData::GetCompanyNameByIndex(int id) const
+{
+    return std::wstring(CompanyNameText(id));
+}
+std::wstring ProcessLibData::GetSignNameByIndex(int id) const
+{
+    return std::wstring(SignNameText(id));
+}
 
 // A table's ids mostly come in ascending order, and then the end is the
 // place for the next one, found without a search. The first entry of an id

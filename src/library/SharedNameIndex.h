@@ -40,8 +40,7 @@ public:
     // Files every name of items (pairs of name and item ordered by name,
     // the items of a name in document order) that has kMinItems items or
     // more.
-    template <typename ItemIndex>
-    void Build(const ItemIndex& items, const std::map<int, std::wstring>& paths)
+    template <typename ItemIndex> void Build(const ItemIndex& items, const std::map<int, std::wstring>& paths)
     {
         Clear();
         for (auto it = items.begin(); it != items.end();) {

@@ -13,7 +13,7 @@ namespace {
 // which it returns whole when the pool goes.
 const size_t kFirstBlockCharacters = 2048;
 const size_t kLargestBlockCharacters = 512 * 1024;
-}
+}  // namespace
 
 wchar_t* TextPool::Reserve(size_t length)
 {

@@ -6,8 +6,7 @@ namespace appatlas {
 // Runs body where the module meets its caller, which no exception may
 // cross: an allocation failure answers outOfMemory, any other exception
 // answers failure.
-template <class Result, class Body>
-Result CallAtBoundary(Result failure, Result outOfMemory, Body body) noexcept
+template <class Result, class Body> Result CallAtBoundary(Result failure, Result outOfMemory, Body body) noexcept
 {
     try {
         return body();
@@ -19,8 +18,7 @@ Result CallAtBoundary(Result failure, Result outOfMemory, Body body) noexcept
 }
 
 // The same where every failure answers alike.
-template <class Result, class Body>
-Result CallAtBoundary(Result failure, Body body) noexcept
+template <class Result, class Body> Result CallAtBoundary(Result failure, Body body) noexcept
 {
     return CallAtBoundary(failure, failure, body);
 }

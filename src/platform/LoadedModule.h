@@ -9,8 +9,7 @@ struct ModuleTraits : NullEmptyTraits<HMODULE> {
 
 // A module's export, looked up by name as the type the caller names; null
 // when it or the module is missing.
-template <class Function>
-Function ExportOf(HMODULE module, const char* name)
+template <class Function> Function ExportOf(HMODULE module, const char* name)
 {
     if (module == nullptr) return nullptr;
     return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
@@ -30,8 +29,7 @@ public:
     void Unload() { module_.Reset(); }
 
     // The export, or null when it or the module is missing.
-    template <class Function>
-    Function Export(const char* name) const
+    template <class Function> Function Export(const char* name) const
     {
         return ExportOf<Function>(module_.Get(), name);
     }

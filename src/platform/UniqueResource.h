@@ -9,8 +9,7 @@ namespace appatlas {
 //   static Type Empty();              the value that owns nothing
 //   static bool IsValid(Type value);  whether value needs releasing
 //   static void Close(Type value);    releases a valid value
-template <class Traits>
-class UniqueResource {
+template <class Traits> class UniqueResource {
 public:
     using Type = typename Traits::Type;
 
@@ -53,8 +52,7 @@ private:
 
 // Traits of a resource whose failure value, and empty value, is null; the
 // resource's traits add Close.
-template <class T>
-struct NullEmptyTraits {
+template <class T> struct NullEmptyTraits {
     using Type = T;
     static Type Empty() { return nullptr; }
     static bool IsValid(Type value) { return value != nullptr; }

@@ -23,12 +23,12 @@ private:
     wchar_t* next_;
 };
 
-} // namespace
+}  // namespace
 
 ProcessLibInfo* NewProcessLibInfo(const ProcessLibRecord& record)
 {
-    const std::wstring_view* texts[] = {&record.Name, &record.DisplayName, &record.Description, &record.Path,
-                                        &record.CompanyName, &record.SignName, &record.SoftId};
+    const std::wstring_view* texts[] = {&record.Name,        &record.DisplayName, &record.Description, &record.Path,
+                                        &record.CompanyName, &record.SignName,    &record.SoftId};
     size_t characters = 0;
     for (const std::wstring_view* text : texts) characters += text->size() + 1;
 

@@ -9,8 +9,7 @@ const uint32_t kDeltaChunkSize = 16384;
 
 // Calls feed(chunk, length) for each chunk until it returns false; false
 // then, true when every chunk was fed.
-template <class Feed>
-bool FeedDeltaChunks(const char* body, uint32_t length, Feed feed)
+template <class Feed> bool FeedDeltaChunks(const char* body, uint32_t length, Feed feed)
 {
     for (uint32_t offset = 0; offset < length; offset += kDeltaChunkSize) {
         const uint32_t remaining = length - offset;

@@ -27,8 +27,8 @@ UpdateLock::UpdateLock(const std::wstring& dataPath)
         // under another account (a service) may deny this caller access to
         // it. That is the same conflict as a lock found taken.
         const DWORD error = GetLastError();
-        result_ = error == ERROR_ACCESS_DENIED ? HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION)
-                                               : HresultFromWin32Error(error);
+        result_ =
+            error == ERROR_ACCESS_DENIED ? HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION) : HresultFromWin32Error(error);
         return;
     }
     // A holder that died leaves the lock abandoned, which hands it on.

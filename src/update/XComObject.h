@@ -8,8 +8,7 @@ namespace appatlas {
 // Reference counting and QueryInterface for an IUpdateHelper
 // implementation. Created with a count of 0; the Release that brings the
 // count to 0 deletes the object.
-template <class Impl>
-class XComObject final : public Impl {
+template <class Impl> class XComObject final : public Impl {
 public:
     HRESULT __stdcall QueryInterface(REFIID riid, void** ppv) override
     {
@@ -38,7 +37,7 @@ public:
     static bool IsSupported(REFIID riid)
     {
         return std::memcmp(&riid, &IID_IUpdateHelper, sizeof(IID)) == 0 ||
-               std::memcmp(&riid, &IID_IUnknown, sizeof(IID)) == 0;
+            std::memcmp(&riid, &IID_IUnknown, sizeof(IID)) == 0;
     }
 
 private:

@@ -25,8 +25,7 @@ void AddressCache::Update(uint64_t address)
         near_[nextNear_] = address;
         nextNear_ = (nextNear_ + 1) % nearSize_;
     }
-    if (sameSize_ > 0)
-        same_[address % (sameSize_ * 256u)] = address;
+    if (sameSize_ > 0) same_[address % (sameSize_ * 256u)] = address;
 }
 
 unsigned AddressCache::BestMode(uint64_t address, uint64_t here, uint64_t* value) const
@@ -51,8 +50,7 @@ unsigned AddressCache::BestMode(uint64_t address, uint64_t here, uint64_t* value
     };
     consider(kModeHere, here - address);
     for (unsigned i = 0; i < nearSize_; ++i) {
-        if (address >= near_[i])
-            consider(2 + i, address - near_[i]);
+        if (address >= near_[i]) consider(2 + i, address - near_[i]);
     }
     *value = bestValue;
     return best;

@@ -23,10 +23,7 @@ public:
     bool IsSameMode(unsigned mode) const { return mode >= FirstSameMode(); }
 
     uint64_t Near(unsigned mode) const { return near_[mode - 2]; }
-    uint64_t Same(unsigned mode, uint8_t slot) const
-    {
-        return same_[(mode - FirstSameMode()) * 256u + slot];
-    }
+    uint64_t Same(unsigned mode, uint8_t slot) const { return same_[(mode - FirstSameMode()) * 256u + slot]; }
 
     // Records a COPY address, as both sides must after every COPY.
     void Update(uint64_t address);

@@ -15,26 +15,21 @@ void ByteBuffer::Free::operator()(uint8_t* p) const
 
 void ByteBuffer::Reserve(size_t capacity)
 {
-    if (capacity <= capacity_)
-        return;
+    if (capacity <= capacity_) return;
     size_t grown = capacity_ + capacity_ / 2;
-    if (grown < capacity)
-        grown = capacity;
+    if (grown < capacity) grown = capacity;
     // A fresh block and a copy of only the bytes in use: realloc would copy
     // the whole old block, and some C runtimes do that a byte at a time.
     std::unique_ptr<uint8_t, Free> bigger(static_cast<uint8_t*>(std::malloc(grown)));
-    if (!bigger)
-        throw std::bad_alloc();
-    if (size_ > 0)
-        std::memcpy(bigger.get(), data_.get(), size_);
+    if (!bigger) throw std::bad_alloc();
+    if (size_ > 0) std::memcpy(bigger.get(), data_.get(), size_);
     data_ = std::move(bigger);
     capacity_ = grown;
 }
 
 void ByteBuffer::Append(const uint8_t* bytes, size_t count)
 {
-    if (count == 0)
-        return;
+    if (count == 0) return;
     Reserve(size_ + count);
     std::memcpy(data_.get() + size_, bytes, count);
     size_ += count;

@@ -26,29 +26,23 @@ CodeTable BuildDefault()
 
     single(kRun, 0, 0);
     single(kAdd, 0, 0);
-    for (uint8_t size = 1; size <= 17; ++size)
-        single(kAdd, size, 0);
+    for (uint8_t size = 1; size <= 17; ++size) single(kAdd, size, 0);
     for (uint8_t mode = 0; mode <= 8; ++mode) {
         single(kCopy, 0, mode);
-        for (uint8_t size = 4; size <= 18; ++size)
-            single(kCopy, size, mode);
+        for (uint8_t size = 4; size <= 18; ++size) single(kCopy, size, mode);
     }
     for (uint8_t mode = 0; mode <= 5; ++mode)
         for (uint8_t addSize = 1; addSize <= 4; ++addSize)
-            for (uint8_t copySize = 4; copySize <= 6; ++copySize)
-                pair(kAdd, addSize, 0, kCopy, copySize, mode);
+            for (uint8_t copySize = 4; copySize <= 6; ++copySize) pair(kAdd, addSize, 0, kCopy, copySize, mode);
     for (uint8_t mode = 6; mode <= 8; ++mode)
-        for (uint8_t addSize = 1; addSize <= 4; ++addSize)
-            pair(kAdd, addSize, 0, kCopy, 4, mode);
-    for (uint8_t mode = 0; mode <= 8; ++mode)
-        pair(kCopy, 4, mode, kAdd, 1, 0);
+        for (uint8_t addSize = 1; addSize <= 4; ++addSize) pair(kAdd, addSize, 0, kCopy, 4, mode);
+    for (uint8_t mode = 0; mode <= 8; ++mode) pair(kCopy, 4, mode, kAdd, 1, 0);
     return t;
 }
 
 bool ValidHalf(uint8_t type, uint8_t mode, unsigned modeCount)
 {
-    if (type > kCopy)
-        return false;
+    if (type > kCopy) return false;
     return type != kCopy || mode < modeCount;
 }
 
@@ -77,8 +71,7 @@ bool CodeTable::Deserialize(const uint8_t* in, unsigned modeCount)
         in += 256;
     }
     for (int op = 0; op < 256; ++op) {
-        if (!ValidHalf(inst1[op], mode1[op], modeCount) || !ValidHalf(inst2[op], mode2[op], modeCount))
-            return false;
+        if (!ValidHalf(inst1[op], mode1[op], modeCount) || !ValidHalf(inst2[op], mode2[op], modeCount)) return false;
     }
     return true;
 }

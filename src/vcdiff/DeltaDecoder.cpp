@@ -33,8 +33,8 @@ struct DeltaDecoder::WindowHeader {
 };
 
 DeltaDecoder::DeltaDecoder(const uint8_t* dictionary, size_t dictionaryLength, const DecoderLimits& limits)
-    : dictionary_(dictionary), dictionaryLength_(dictionaryLength), limits_(limits),
-      cache_(new AddressCache()), window_(new WindowDecoder(*table_, *cache_))
+    : dictionary_(dictionary), dictionaryLength_(dictionaryLength), limits_(limits), cache_(new AddressCache()),
+      window_(new WindowDecoder(*table_, *cache_))
 {
 }
 
@@ -57,27 +57,15 @@ DeltaDecoder::Status DeltaDecoder::Consume(const uint8_t** p, const uint8_t* end
         switch (state_) {
         case State::kMagic:
         case State::kHeaderIndicator:
-        case State::kCacheSizes:
-            step = ConsumeHeaderField(p, end);
-            break;
-        case State::kCodeTable:
-            step = ConsumeCodeTable(p, end);
-            break;
-        case State::kWindowHeader:
-            step = ConsumeWindow(p, end);
-            break;
-        case State::kInterleavedBody:
-            step = ConsumeInterleaved(p, end);
-            break;
-        case State::kDone:
-            return Status::kDone;
-        case State::kError:
-            return Status::kError;
+        case State::kCacheSizes: step = ConsumeHeaderField(p, end); break;
+        case State::kCodeTable: step = ConsumeCodeTable(p, end); break;
+        case State::kWindowHeader: step = ConsumeWindow(p, end); break;
+        case State::kInterleavedBody: step = ConsumeInterleaved(p, end); break;
+        case State::kDone: return Status::kDone;
+        case State::kError: return Status::kError;
         }
-        if (step == Step::kNeedMore)
-            return Status::kNeedMore;
-        if (step == Step::kError)
-            return Status::kError;
+        if (step == Step::kNeedMore) return Status::kNeedMore;
+        if (step == Step::kError) return Status::kError;
     }
 }
 
@@ -99,12 +87,10 @@ DeltaDecoder::Step DeltaDecoder::ConsumeHeaderField(const uint8_t** p, const uin
         // Each byte is judged as it arrives, so a stream that is no delta at
         // all is refused at once.
         while (magicRead_ < 4) {
-            if (*p == end)
-                return NeedMore(*p, end);
+            if (*p == end) return NeedMore(*p, end);
             uint8_t byte = **p;
             if (magicRead_ < 3) {
-                if (byte != kMagic[magicRead_])
-                    return Fail();
+                if (byte != kMagic[magicRead_]) return Fail();
             } else if (byte == kVersionExtended) {
                 extended_ = true;
             } else if (byte != kVersionStandard) {
@@ -117,14 +103,11 @@ DeltaDecoder::Step DeltaDecoder::ConsumeHeaderField(const uint8_t** p, const uin
         return Step::kContinue;
     }
     if (state_ == State::kHeaderIndicator) {
-        if (*p == end)
-            return NeedMore(*p, end);
+        if (*p == end) return NeedMore(*p, end);
         uint8_t indicator = *(*p)++;
-        if (indicator & kHdrDecompress)
-            return Fail();
+        if (indicator & kHdrDecompress) return Fail();
         if (indicator & kHdrCodeTable) {
-            if (!limits_.allowCustomCodeTable)
-                return Fail();
+            if (!limits_.allowCustomCodeTable) return Fail();
             state_ = State::kCacheSizes;
         } else {
             state_ = State::kWindowHeader;
@@ -132,8 +115,7 @@ DeltaDecoder::Step DeltaDecoder::ConsumeHeaderField(const uint8_t** p, const uin
         return Step::kContinue;
     }
     // The two cache sizes that the custom table's modes are counted against.
-    if (end - *p < 2)
-        return NeedMore(*p, end);
+    if (end - *p < 2) return NeedMore(*p, end);
     nearSize_ = (*p)[0];
     sameSize_ = (*p)[1];
     *p += 2;
@@ -150,19 +132,14 @@ DeltaDecoder::Step DeltaDecoder::ConsumeHeaderField(const uint8_t** p, const uin
 DeltaDecoder::Step DeltaDecoder::ConsumeCodeTable(const uint8_t** p, const uint8_t* end)
 {
     switch (tableDecoder_->Consume(p, end)) {
-    case Status::kNeedMore:
-        bytesNeeded_ = tableDecoder_->BytesNeeded();
-        return Step::kNeedMore;
-    case Status::kError:
-        return Fail();
-    case Status::kDone:
-        break;
+    case Status::kNeedMore: bytesNeeded_ = tableDecoder_->BytesNeeded(); return Step::kNeedMore;
+    case Status::kError: return Fail();
+    case Status::kDone: break;
     }
     cache_.reset(new AddressCache(nearSize_, sameSize_));
     ByteBuffer gathered;
     const uint8_t* tableBytes = tableDecoder_->Target().Contiguous(0, CodeTable::kSerializedSize, &gathered);
-    if (!customTable_.Deserialize(tableBytes, cache_->ModeCount()))
-        return Fail();
+    if (!customTable_.Deserialize(tableBytes, cache_->ModeCount())) return Fail();
     tableDecoder_.reset();
     table_ = &customTable_;
     window_.reset(new WindowDecoder(*table_, *cache_));
@@ -181,26 +158,20 @@ DeltaDecoder::Step DeltaDecoder::ParseWindowHeader(const uint8_t** p, const uint
         invalid = r == VarintResult::kInvalid;
         return r == VarintResult::kOk;
     };
-#define APPATLAS_VCDIFF_READ(max, field) \
-    if (!varint(max, field))             \
-        return invalid ? Fail() : NeedMore(*p, end);
+#define APPATLAS_VCDIFF_READ(max, field)                                                                               \
+    if (!varint(max, field)) return invalid ? Fail() : NeedMore(*p, end);
 
-    if (c == end)
-        return NeedMore(*p, end);
+    if (c == end) return NeedMore(*p, end);
     h->indicator = *c++;
     const uint8_t sourceBits = h->indicator & (kWinSource | kWinTarget);
-    if (sourceBits == (kWinSource | kWinTarget))
-        return Fail();
-    if ((sourceBits & kWinTarget) && !limits_.allowTargetSource)
-        return Fail();
+    if (sourceBits == (kWinSource | kWinTarget)) return Fail();
+    if ((sourceBits & kWinTarget) && !limits_.allowTargetSource) return Fail();
     if (sourceBits) {
         const uint64_t available = sourceBits == kWinSource ? dictionaryLength_ : target_.size();
         APPATLAS_VCDIFF_READ(kMaxLengthVarint, &h->segmentLength);
-        if (h->segmentLength > available)
-            return Fail();
+        if (h->segmentLength > available) return Fail();
         APPATLAS_VCDIFF_READ(kMaxLengthVarint, &h->segmentPosition);
-        if (h->segmentPosition > available - h->segmentLength)
-            return Fail();
+        if (h->segmentPosition > available - h->segmentLength) return Fail();
     }
     uint64_t deltaLength;
     APPATLAS_VCDIFF_READ(kMaxLengthVarint, &deltaLength);
@@ -209,12 +180,9 @@ DeltaDecoder::Step DeltaDecoder::ParseWindowHeader(const uint8_t** p, const uint
     const uint64_t done = target_.size();
     if (h->targetLength > limits_.maxTargetWindowSize || h->targetLength > limits_.maxTargetFileSize - done)
         return Fail();
-    if (limits_.plannedTargetSize != 0 && h->targetLength > limits_.plannedTargetSize - done)
-        return Fail();
-    if (c == end)
-        return NeedMore(*p, end);
-    if (*c++ & kDeltaCompressedSections)
-        return Fail();
+    if (limits_.plannedTargetSize != 0 && h->targetLength > limits_.plannedTargetSize - done) return Fail();
+    if (c == end) return NeedMore(*p, end);
+    if (*c++ & kDeltaCompressedSections) return Fail();
     APPATLAS_VCDIFF_READ(kMaxLengthVarint, &h->dataLength);
     APPATLAS_VCDIFF_READ(kMaxLengthVarint, &h->instructionsLength);
     APPATLAS_VCDIFF_READ(kMaxLengthVarint, &h->addressesLength);
@@ -227,8 +195,7 @@ DeltaDecoder::Step DeltaDecoder::ParseWindowHeader(const uint8_t** p, const uint
 #undef APPATLAS_VCDIFF_READ
     // Each term is below 2^31, so the sum cannot overflow.
     const uint64_t headerLength = static_cast<uint64_t>(c - deltaStart);
-    if (deltaLength != headerLength + h->dataLength + h->instructionsLength + h->addressesLength)
-        return Fail();
+    if (deltaLength != headerLength + h->dataLength + h->instructionsLength + h->addressesLength) return Fail();
     *p = c;
     return Step::kContinue;
 }
@@ -243,7 +210,7 @@ void DeltaDecoder::BeginWindow(const WindowHeader& h)
         source = dictionary_ + h.segmentPosition;
     else if (h.indicator & kWinTarget)
         source = target_.Contiguous(static_cast<size_t>(h.segmentPosition), static_cast<size_t>(h.segmentLength),
-            &targetSegment_);
+                                    &targetSegment_);
     window_->Begin(source, static_cast<size_t>(h.segmentLength), windowBytes_, windowLength_);
     hasChecksum_ = h.hasChecksum;
     checksum_ = h.checksum;
@@ -252,13 +219,11 @@ void DeltaDecoder::BeginWindow(const WindowHeader& h)
 
 DeltaDecoder::Step DeltaDecoder::ConsumeWindow(const uint8_t** p, const uint8_t* end)
 {
-    if (*p == end)
-        return NeedMore(*p, end);
+    if (*p == end) return NeedMore(*p, end);
     const uint8_t* c = *p;
     WindowHeader h;
     Step step = ParseWindowHeader(&c, end, &h);
-    if (step != Step::kContinue)
-        return step;
+    if (step != Step::kContinue) return step;
 
     if (extended_ && h.dataLength == 0 && h.addressesLength == 0) {
         *p = c;
@@ -281,8 +246,7 @@ DeltaDecoder::Step DeltaDecoder::ConsumeWindow(const uint8_t** p, const uint8_t*
     const uint8_t* windowEnd = addresses + h.addressesLength;
     WindowDecoder::Result result =
         window_->DecodeSections({instructions, addresses}, {data, instructions}, {addresses, windowEnd});
-    if (result != WindowDecoder::Result::kDone)
-        return Fail();
+    if (result != WindowDecoder::Result::kDone) return Fail();
     *p = windowEnd;
     return FinishWindow();
 }
@@ -296,20 +260,16 @@ DeltaDecoder::Step DeltaDecoder::ConsumeInterleaved(const uint8_t** p, const uin
         window_->DecodeInterleaved(p, start + (complete ? interleavedLeft_ : available), complete);
     interleavedLeft_ -= static_cast<size_t>(*p - start);
     switch (result) {
-    case WindowDecoder::Result::kError:
-        return Fail();
-    case WindowDecoder::Result::kNeedMore:
-        return NeedMore(*p, end);
-    case WindowDecoder::Result::kDone:
-        break;
+    case WindowDecoder::Result::kError: return Fail();
+    case WindowDecoder::Result::kNeedMore: return NeedMore(*p, end);
+    case WindowDecoder::Result::kDone: break;
     }
     return FinishWindow();
 }
 
 DeltaDecoder::Step DeltaDecoder::FinishWindow()
 {
-    if (hasChecksum_ && Adler32(0, windowBytes_, windowLength_) != checksum_)
-        return Fail();
+    if (hasChecksum_ && Adler32(0, windowBytes_, windowLength_) != checksum_) return Fail();
     target_.CommitWindow(windowLength_);
     inWindow_ = false;
     bytesNeeded_ = 1;

@@ -55,7 +55,16 @@ public:
     size_t WindowEnd() const { return inWindow_ ? windowStart_ + windowLength_ : 0; }
 
 private:
-    enum class State { kMagic, kHeaderIndicator, kCacheSizes, kCodeTable, kWindowHeader, kInterleavedBody, kDone, kError };
+    enum class State {
+        kMagic,
+        kHeaderIndicator,
+        kCacheSizes,
+        kCodeTable,
+        kWindowHeader,
+        kInterleavedBody,
+        kDone,
+        kError
+    };
 
     struct WindowHeader;
     // What one unit's parse leads to.

@@ -24,7 +24,7 @@ constexpr size_t kTargetKey = 6;
 }  // namespace
 
 std::string EncodeDelta(const char* sourceChars, size_t sourceLength, const char* targetChars, size_t targetLength,
-    const EncodeOptions& options)
+                        const EncodeOptions& options)
 {
     const uint8_t* source = reinterpret_cast<const uint8_t*>(sourceChars);
     const uint8_t* target = reinterpret_cast<const uint8_t*>(targetChars);
@@ -34,8 +34,7 @@ std::string EncodeDelta(const char* sourceChars, size_t sourceLength, const char
     std::string delta(reinterpret_cast<const char*>(kMagic), sizeof kMagic);
     delta.push_back(static_cast<char>(extended ? kVersionExtended : kVersionStandard));
     delta.push_back(0);  // Hdr_Indicator: default code table, no compression
-    if (targetLength == 0)
-        return delta;
+    if (targetLength == 0) return delta;
 
     std::unique_ptr<SourceIndex> sourceIndex;
     if (sourceLength >= kKeyReach)
@@ -50,18 +49,15 @@ std::string EncodeDelta(const char* sourceChars, size_t sourceLength, const char
         encoder.Finish(&data, &instructions, &addresses);
 
         uint8_t indicator = 0;
-        if (sourceLength > 0)
-            indicator |= kWinSource;
-        if (options.checksum)
-            indicator |= kWinChecksum;
+        if (sourceLength > 0) indicator |= kWinSource;
+        if (options.checksum) indicator |= kWinChecksum;
         body.clear();
         WriteVarint(end - start, &body);
         body.push_back(0);  // Delta_Indicator: no section is compressed
         WriteVarint(data.size(), &body);
         WriteVarint(instructions.size(), &body);
         WriteVarint(addresses.size(), &body);
-        if (options.checksum)
-            WriteVarint(Adler32(0, target + start, end - start), &body);
+        if (options.checksum) WriteVarint(Adler32(0, target + start, end - start), &body);
 
         delta.push_back(static_cast<char>(indicator));
         if (sourceLength > 0) {

@@ -20,7 +20,7 @@ struct EncodeOptions {
 };
 
 std::string EncodeDelta(const char* source, size_t sourceLength, const char* target, size_t targetLength,
-    const EncodeOptions& options = EncodeOptions());
+                        const EncodeOptions& options = EncodeOptions());
 
 }  // namespace vcdiff
 }  // namespace appatlas

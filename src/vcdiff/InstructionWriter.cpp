@@ -23,16 +23,13 @@ struct OpcodeIndex {
     {
         for (auto& byType : single)
             for (auto& byMode : byType)
-                for (short& op : byMode)
-                    op = -1;
+                for (short& op : byMode) op = -1;
         for (auto& a : addCopy)
             for (auto& b : a)
-                for (short& op : b)
-                    op = -1;
+                for (short& op : b) op = -1;
         for (auto& a : copyAdd)
             for (auto& b : a)
-                for (short& op : b)
-                    op = -1;
+                for (short& op : b) op = -1;
         const CodeTable& t = CodeTable::Default();
         for (int op = 255; op >= 0; --op) {
             if (t.inst2[op] == kNoop) {
@@ -61,8 +58,7 @@ InstructionWriter::InstructionWriter(bool interleaved) : interleaved_(interleave
 
 void InstructionWriter::Add(const uint8_t* bytes, size_t count)
 {
-    if (count == 0)
-        return;
+    if (count == 0) return;
     Pending next;
     next.type = kAdd;
     next.size = count;
@@ -125,8 +121,7 @@ void InstructionWriter::EmitSingle(const Pending& instruction)
 {
     const OpcodeIndex& index = Opcodes();
     short op = -1;
-    if (instruction.size < kMaxTableSize)
-        op = index.single[instruction.type][instruction.mode][instruction.size];
+    if (instruction.size < kMaxTableSize) op = index.single[instruction.type][instruction.mode][instruction.size];
     if (op >= 0) {
         instructions_.push_back(static_cast<char>(op));
     } else {
@@ -141,12 +136,8 @@ void InstructionWriter::EmitPayload(const Pending& instruction)
     std::string& data = interleaved_ ? instructions_ : data_;
     std::string& addresses = interleaved_ ? instructions_ : addresses_;
     switch (instruction.type) {
-    case kAdd:
-        data.append(reinterpret_cast<const char*>(instruction.bytes), instruction.size);
-        break;
-    case kRun:
-        data.push_back(static_cast<char>(instruction.runByte));
-        break;
+    case kAdd: data.append(reinterpret_cast<const char*>(instruction.bytes), instruction.size); break;
+    case kRun: data.push_back(static_cast<char>(instruction.runByte)); break;
     default:
         if (cache_.IsSameMode(instruction.mode))
             addresses.push_back(static_cast<char>(instruction.address));
@@ -158,8 +149,7 @@ void InstructionWriter::EmitPayload(const Pending& instruction)
 
 void InstructionWriter::Finish(std::string* data, std::string* instructions, std::string* addresses)
 {
-    if (hasPending_)
-        EmitSingle(pending_);
+    if (hasPending_) EmitSingle(pending_);
     hasPending_ = false;
     data->swap(data_);
     instructions->swap(instructions_);

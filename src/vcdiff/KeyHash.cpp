@@ -6,8 +6,7 @@ namespace vcdiff {
 unsigned HashBits(size_t entries, unsigned maxBits)
 {
     unsigned bits = 10;
-    while (bits < maxBits && (size_t(1) << bits) < entries)
-        ++bits;
+    while (bits < maxBits && (size_t(1) << bits) < entries) ++bits;
     return bits;
 }
 
@@ -23,8 +22,7 @@ size_t MatchLength(const uint8_t* a, const uint8_t* b, size_t limit)
         }
         n += 8;
     }
-    while (n < limit && a[n] == b[n])
-        ++n;
+    while (n < limit && a[n] == b[n]) ++n;
     return n;
 }
 

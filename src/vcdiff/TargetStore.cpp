@@ -25,8 +25,7 @@ uint8_t* TargetStore::PlaceWindow(size_t length, size_t ceiling)
 {
     if (!blocks_.empty()) {
         Block& last = blocks_.back();
-        if (last.capacity - last.used >= length)
-            return last.bytes.get() + last.used;
+        if (last.capacity - last.used >= length) return last.bytes.get() + last.used;
     }
     const size_t room = ceiling > size_ ? ceiling - size_ : 0;
     const size_t ahead = std::min(std::min(std::max(size_, kMinBlock), kMaxBlock), room);
@@ -34,16 +33,14 @@ uint8_t* TargetStore::PlaceWindow(size_t length, size_t ceiling)
     // Room for one more block first, so that a failure leaks nothing.
     blocks_.reserve(blocks_.size() + 1);
     void* bytes = std::malloc(capacity == 0 ? 1 : capacity);
-    if (!bytes)
-        throw std::bad_alloc();
+    if (!bytes) throw std::bad_alloc();
     blocks_.push_back(Block{std::unique_ptr<uint8_t, Free>(static_cast<uint8_t*>(bytes)), size_, 0, capacity});
     return blocks_.back().bytes.get();
 }
 
 void TargetStore::CommitWindow(size_t length)
 {
-    if (length == 0)
-        return;
+    if (length == 0) return;
     blocks_.back().used += length;
     size_ += length;
 }
@@ -53,7 +50,7 @@ const TargetStore::Block& TargetStore::BlockAt(size_t offset) const
     // The last block whose start is at or before offset; the window being
     // decoded lies in the last block.
     auto after = std::upper_bound(blocks_.begin(), blocks_.end(), offset,
-        [](size_t value, const Block& block) { return value < block.start; });
+                                  [](size_t value, const Block& block) { return value < block.start; });
     return *(after - 1);
 }
 
@@ -67,11 +64,9 @@ const uint8_t* TargetStore::Piece(size_t offset, size_t end, size_t* length) con
 
 const uint8_t* TargetStore::Contiguous(size_t offset, size_t length, ByteBuffer* scratch) const
 {
-    if (length == 0)
-        return nullptr;
+    if (length == 0) return nullptr;
     const Block& first = BlockAt(offset);
-    if (offset + length <= first.start + first.used)
-        return first.bytes.get() + (offset - first.start);
+    if (offset + length <= first.start + first.used) return first.bytes.get() + (offset - first.start);
     scratch->Clear();
     scratch->Reserve(length);
     for (size_t at = offset, end = offset + length; at < end;) {

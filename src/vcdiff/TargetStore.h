@@ -40,8 +40,8 @@ private:
     };
     struct Block {
         std::unique_ptr<uint8_t, Free> bytes;
-        size_t start;     // target offset of its first byte
-        size_t used;      // bytes of committed windows
+        size_t start;  // target offset of its first byte
+        size_t used;   // bytes of committed windows
         size_t capacity;
     };
 

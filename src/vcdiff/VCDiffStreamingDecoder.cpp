@@ -34,16 +34,14 @@ private:
 
 bool VCDiffStreamingDecoder::Impl::Decode(const uint8_t* data, size_t length, OutputStringInterface* output)
 {
-    if (failed_)
-        return false;
+    if (failed_) return false;
     DeltaDecoder::Status status = DeltaDecoder::Status::kNeedMore;
     if (pending_.empty()) {
         // The usual case: decode straight from the caller's chunk, keeping
         // only an unfinished tail.
         const uint8_t* p = data;
         status = decoder_.Consume(&p, data + length);
-        if (status == DeltaDecoder::Status::kNeedMore)
-            pending_.Append(p, static_cast<size_t>(data + length - p));
+        if (status == DeltaDecoder::Status::kNeedMore) pending_.Append(p, static_cast<size_t>(data + length - p));
     } else {
         pending_.Append(data, length);
         if (pending_.size() >= decoder_.BytesNeeded()) {
@@ -54,15 +52,13 @@ bool VCDiffStreamingDecoder::Impl::Decode(const uint8_t* data, size_t length, Ou
     }
     failed_ = status != DeltaDecoder::Status::kNeedMore;
     HandOver(failed_ ? decoder_.Committed() : decoder_.Decoded(), output);
-    if (failed_)
-        pending_.Release();
+    if (failed_) pending_.Release();
     return !failed_;
 }
 
 void VCDiffStreamingDecoder::Impl::HandOver(size_t upTo, OutputStringInterface* output)
 {
-    if (upTo <= handedOver_)
-        return;
+    if (upTo <= handedOver_) return;
     const size_t windowEnd = decoder_.WindowEnd();
     if (upTo < windowEnd && reservedFor_ != windowEnd) {
         output->ReserveAdditionalBytes(windowEnd - handedOver_);
@@ -92,8 +88,7 @@ void VCDiffStreamingDecoder::StartDecoding(const char* dictionary_ptr, size_t di
 
 bool VCDiffStreamingDecoder::DecodeChunkToInterface(const char* data, size_t len, OutputStringInterface* output)
 {
-    if (!impl_ || !output || (!data && len > 0))
-        return false;
+    if (!impl_ || !output || (!data && len > 0)) return false;
     try {
         return impl_->Decode(reinterpret_cast<const uint8_t*>(data), len, output);
     } catch (const std::bad_alloc&) {

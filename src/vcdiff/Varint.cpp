@@ -9,15 +9,13 @@ VarintResult ReadVarint(const uint8_t** p, const uint8_t* end, uint64_t maxValue
     for (const uint8_t* cursor = *p; cursor != end; ++cursor) {
         result = (result << 7) | (*cursor & 0x7F);
         if ((*cursor & 0x80) == 0) {
-            if (result > maxValue)
-                return VarintResult::kInvalid;
+            if (result > maxValue) return VarintResult::kInvalid;
             *p = cursor + 1;
             *value = result;
             return VarintResult::kOk;
         }
         // Another byte follows, so the value will be at least result << 7.
-        if (result > (maxValue >> 7))
-            return VarintResult::kInvalid;
+        if (result > (maxValue >> 7)) return VarintResult::kInvalid;
     }
     return VarintResult::kNeedMore;
 }
@@ -25,8 +23,7 @@ VarintResult ReadVarint(const uint8_t** p, const uint8_t* end, uint64_t maxValue
 size_t VarintLength(uint64_t value)
 {
     size_t length = 1;
-    while (value >>= 7)
-        ++length;
+    while (value >>= 7) ++length;
     return length;
 }
 
@@ -35,8 +32,7 @@ void WriteVarint(uint64_t value, std::string* out)
     char bytes[10];
     size_t n = sizeof bytes;
     bytes[--n] = static_cast<char>(value & 0x7F);
-    while (value >>= 7)
-        bytes[--n] = static_cast<char>(0x80 | (value & 0x7F));
+    while (value >>= 7) bytes[--n] = static_cast<char>(0x80 | (value & 0x7F));
     out->append(bytes + n, sizeof bytes - n);
 }
 

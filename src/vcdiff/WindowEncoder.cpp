@@ -25,7 +25,7 @@ constexpr size_t kGoodEnough = 1024;
 }  // namespace
 
 WindowEncoder::WindowEncoder(const uint8_t* source, size_t sourceLength, SourceIndex* sourceIndex,
-    TargetIndex* targetIndex, bool interleaved)
+                             TargetIndex* targetIndex, bool interleaved)
     : source_(source), sourceLength_(sourceLength), sourceIndex_(sourceIndex), targetIndex_(targetIndex),
       writer_(interleaved)
 {
@@ -34,14 +34,11 @@ WindowEncoder::WindowEncoder(const uint8_t* source, size_t sourceLength, SourceI
 void WindowEncoder::Consider(Match* best, size_t origin, size_t i, size_t from, bool inSource)
 {
     const uint8_t* base = inSource ? source_ : target_;
-    if (i >= limit_)
-        return;
+    if (i >= limit_) return;
     size_t limit = limit_ - i;
-    if (inSource)
-        limit = std::min(limit, sourceLength_ - from);
+    if (inSource) limit = std::min(limit, sourceLength_ - from);
     size_t length = MatchLength(base + from, target_ + i, limit);
-    if (length < kMinMatch)
-        return;
+    if (length < kMinMatch) return;
     // Grow the match backwards over bytes not yet covered.
     size_t at = i;
     const size_t floor = inSource ? 0 : start_;
@@ -57,8 +54,7 @@ void WindowEncoder::Consider(Match* best, size_t origin, size_t i, size_t from, 
         at + length > best->at)
         return;
     const uint64_t address = inSource ? from : from + windowBase_;
-    const size_t cost =
-        1 + writer_.AddressCost(address, at + windowBase_) + (length > 18 ? VarintLength(length) : 0);
+    const size_t cost = 1 + writer_.AddressCost(address, at + windowBase_) + (length > 18 ? VarintLength(length) : 0);
     const ptrdiff_t value = static_cast<ptrdiff_t>(length) - static_cast<ptrdiff_t>(cost + left);
     // Of two matches one after the other, the first is taken now and the
     // second found again when its turn comes; only overlapping ones compete.
@@ -77,12 +73,9 @@ void WindowEncoder::ConsiderSource(Match* best, size_t i)
 {
     // Where the file goes on as before, and where an insertion ends.
     const size_t expected = sourceEnd_ + (i - targetEnd_);
-    if (expected < sourceLength_)
-        Consider(best, i, i, expected, true);
-    if (sourceEnd_ < sourceLength_ && sourceEnd_ != expected)
-        Consider(best, i, i, sourceEnd_, true);
-    if (!sourceIndex_ || best->length >= kGoodEnough)
-        return;
+    if (expected < sourceLength_) Consider(best, i, i, expected, true);
+    if (sourceEnd_ < sourceLength_ && sourceEnd_ != expected) Consider(best, i, i, sourceEnd_, true);
+    if (!sourceIndex_ || best->length >= kGoodEnough) return;
     sourceIndex_->Build();
     // A common key says little about where a match is; a key further on
     // is often rarer, and its matches grow back to here. Every occurrence
@@ -93,8 +86,7 @@ void WindowEncoder::ConsiderSource(Match* best, size_t i)
     SourceIndex::Range rarest{nullptr, nullptr};
     size_t rarestProbe = 0;
     for (size_t probe = 0; probe < kProbeReach && best->length < kGoodEnough; probe += kKeyReach) {
-        if (i + probe + kKeyReach > end_ || i + probe >= limit_)
-            break;
+        if (i + probe + kKeyReach > end_ || i + probe >= limit_) break;
         const SourceIndex::Range range = sourceIndex_->Find(target_ + i + probe);
         const size_t count = static_cast<size_t>(range.end - range.begin);
         if (probe == 0 || count < static_cast<size_t>(rarest.end - rarest.begin)) {
@@ -107,8 +99,7 @@ void WindowEncoder::ConsiderSource(Match* best, size_t i)
             for (const uint32_t* p = near - std::min<size_t>(kNearBefore, near - range.begin); p != last; ++p)
                 Consider(best, i, i + probe, *p, true);
         }
-        if (count <= kRareEnough)
-            break;
+        if (count <= kRareEnough) break;
     }
     if (static_cast<size_t>(rarest.end - rarest.begin) <= kAllCandidates) {
         for (const uint32_t* p = rarest.begin; p != rarest.end && best->length < kGoodEnough; ++p)
@@ -125,8 +116,7 @@ void WindowEncoder::IndexUpTo(size_t position)
         targetIndexed_ = true;
     }
     const size_t last = std::min(position, end_ >= kKeyReach ? end_ - kKeyReach + 1 : start_);
-    for (; indexed_ < last; ++indexed_)
-        targetIndex_->Insert(target_ + indexed_, indexed_);
+    for (; indexed_ < last; ++indexed_) targetIndex_->Insert(target_ + indexed_, indexed_);
     indexed_ = std::max(indexed_, position);
 }
 
@@ -138,12 +128,10 @@ WindowEncoder::Match WindowEncoder::BestAt(size_t i)
         IndexUpTo(i);
         // A gap's search may find positions indexed past it: skip them.
         size_t p = targetIndex_->First(target_ + i);
-        while (p != TargetIndex::kNone && p >= i)
-            p = targetIndex_->Next(p);
+        while (p != TargetIndex::kNone && p >= i) p = targetIndex_->Next(p);
         for (size_t depth = 0; p != TargetIndex::kNone && depth < kTargetDepth; p = targetIndex_->Next(p), ++depth) {
             Consider(&best, i, i, p, false);
-            if (best.length >= kGoodEnough)
-                break;
+            if (best.length >= kGoodEnough) break;
         }
     }
     return best;
@@ -206,8 +194,7 @@ void WindowEncoder::Encode(const uint8_t* target, size_t start, size_t end)
             // more, even after the byte it leaves to an ADD.
             while (match.length < kGoodEnough && i + 1 + kMinMatch <= end) {
                 Match next = BestAt(i + 1);
-                if (next.at >= match.at + match.length || next.value - 1 <= match.value)
-                    break;
+                if (next.at >= match.at + match.length || next.value - 1 <= match.value) break;
                 ++i;
                 match = next;
             }
@@ -217,8 +204,7 @@ void WindowEncoder::Encode(const uint8_t* target, size_t start, size_t end)
         }
 
         size_t run = 1;
-        while (i + run < end && target[i + run] == target[i])
-            ++run;
+        while (i + run < end && target[i + run] == target[i]) ++run;
         if (run >= kMinRun) {
             writer_.Add(target + literalStart_, i - literalStart_);
             writer_.Run(target[i], run);

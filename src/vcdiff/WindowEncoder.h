@@ -17,8 +17,8 @@ namespace vcdiff {
 class WindowEncoder {
 public:
     // sourceIndex may be null (no source, or one too short to index).
-    WindowEncoder(const uint8_t* source, size_t sourceLength, SourceIndex* sourceIndex,
-        TargetIndex* targetIndex, bool interleaved);
+    WindowEncoder(const uint8_t* source, size_t sourceLength, SourceIndex* sourceIndex, TargetIndex* targetIndex,
+                  bool interleaved);
 
     // Encodes target[start, end); the window may copy from the whole source
     // and from itself.
@@ -30,9 +30,9 @@ public:
 
 private:
     struct Match {
-        size_t at = 0;        // target position the COPY starts at
+        size_t at = 0;  // target position the COPY starts at
         size_t length = 0;
-        size_t from = 0;      // position in the source or the target
+        size_t from = 0;  // position in the source or the target
         bool inSource = false;
         ptrdiff_t value = 0;  // bytes saved against ADDs from the search's origin
     };
@@ -57,13 +57,13 @@ private:
     const uint8_t* target_ = nullptr;
     size_t start_ = 0;
     size_t end_ = 0;
-    size_t limit_ = 0;          // matches end here: the window's end, or a gap's
-    uint64_t windowBase_ = 0;   // address of target position p is p + windowBase_
-    size_t literalStart_ = 0;   // first byte not yet covered by an instruction
+    size_t limit_ = 0;            // matches end here: the window's end, or a gap's
+    uint64_t windowBase_ = 0;     // address of target position p is p + windowBase_
+    size_t literalStart_ = 0;     // first byte not yet covered by an instruction
     bool targetIndexed_ = false;  // the window's index is in use
-    size_t indexed_ = 0;        // target positions below this are indexed
-    size_t sourceEnd_ = 0;      // where the last source COPY ended
-    size_t targetEnd_ = 0;      // and where its output ended
+    size_t indexed_ = 0;          // target positions below this are indexed
+    size_t sourceEnd_ = 0;        // where the last source COPY ended
+    size_t targetEnd_ = 0;        // and where its output ended
 };
 
 }  // namespace vcdiff

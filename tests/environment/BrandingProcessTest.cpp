@@ -22,12 +22,18 @@ TEST(Branding, EachOemVariantInAProcessOfItsOwn)
         // Off, yet the strings are still asked for.
         {L"off", L"SOFTWARE\\Norvane\\Quillo", L"Quillo", L"TrovaRecycle", plainCalls},
         {L"on", L"SOFTWARE\\Vendor\\Product", L"OemProduct", L"OemThird", plainCalls},
-        {L"noint", L"SOFTWARE\\Vendor\\Product", L"OemProduct", L"OemThird",
+        {L"noint",
+         L"SOFTWARE\\Vendor\\Product",
+         L"OemProduct",
+         L"OemThird",
          {"str 12 260", "str 14 260", "str 15 260", "host second call"}},
         {L"nostr", L"SOFTWARE\\", L"", L"", {"int 13", "host second call"}},
         // 259 characters fit the first buffer; 260 and 300 need the second
         // call with the reported size plus one.
-        {L"long", L"SOFTWARE\\" + std::wstring(260, L'k'), std::wstring(300, L'p'), std::wstring(259, L't'),
+        {L"long",
+         L"SOFTWARE\\" + std::wstring(260, L'k'),
+         std::wstring(300, L'p'),
+         std::wstring(259, L't'),
          {"int 13", "str 12 260", "str 12 261", "str 14 260", "str 14 301", "str 15 260", "host second call"}},
         // A size that would wrap and one beyond reason are refused without a
         // second call; an unterminated success is read no further than the
@@ -46,6 +52,6 @@ TEST(Branding, EachOemVariantInAProcessOfItsOwn)
     }
 }
 
-} // namespace
+}  // namespace
 
 }  // namespace appatlas

@@ -50,6 +50,6 @@ TEST(CreateDirectoryChain, NetworkPathFailsAtItsEmptyFirstPrefix)
     EXPECT_EQ(0x80070000u, unsigned(result) & 0xFFFF0000u);
 }
 
-} // namespace
+}  // namespace
 
 }  // namespace appatlas

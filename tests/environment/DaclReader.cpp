@@ -11,8 +11,8 @@ DaclSnapshot ReadDacl(const std::wstring& path)
 {
     PACL dacl = nullptr;
     UniqueLocalMemory descriptor;
-    if (GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl,
-                              nullptr, descriptor.Receive()) != ERROR_SUCCESS)
+    if (GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl, nullptr,
+                              descriptor.Receive()) != ERROR_SUCCESS)
         return DaclSnapshot();
     return ReadAcl(dacl);
 }

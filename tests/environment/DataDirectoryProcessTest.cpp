@@ -30,11 +30,12 @@ class WindowsXpHost : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CURRENT_USER, kAppDefaults, 0, nullptr, 0, KEY_ALL_ACCESS,
-                                                 nullptr, key.Receive(), nullptr));
+        ASSERT_EQ(ERROR_SUCCESS,
+                  RegCreateKeyExW(HKEY_CURRENT_USER, kAppDefaults, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                  key.Receive(), nullptr));
         const wchar_t winxp[] = L"winxp";
-        ASSERT_EQ(ERROR_SUCCESS, RegSetValueExW(key.Get(), L"Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(winxp),
-                                                sizeof winxp));
+        ASSERT_EQ(ERROR_SUCCESS,
+                  RegSetValueExW(key.Get(), L"Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(winxp), sizeof winxp));
     }
     void TearDown() override
     {
@@ -66,6 +67,6 @@ TEST_F(WindowsXpHost, BelowVersionSixTheListIsReadAndWritten)
     EXPECT_EQ(L"00000000", current.Run(L"acl " + Quote(current.File(L"Missing")))[L"result"]);
 }
 
-} // namespace
+}  // namespace
 
 }  // namespace appatlas

@@ -166,6 +166,6 @@ TEST_F(ComposeDataFilePathTest, FromVersionSixOnNewDirectoriesKeepTheirAccessLis
     EXPECT_EQ(expected.Entries, ReadDacl(directory).Entries);
 }
 
-} // namespace
+}  // namespace
 
 }  // namespace appatlas

@@ -9,8 +9,7 @@
 
 namespace appatlas {
 
-HostDirectory::HostDirectory(const std::wstring& variant, const std::wstring& hostName)
-    : host_(temp_.File(hostName))
+HostDirectory::HostDirectory(const std::wstring& variant, const std::wstring& hostName) : host_(temp_.File(hostName))
 {
     const std::wstring bin = TestBinaryDirectory();
     if (!CopyFileW((bin + L"\\envhost.exe").c_str(), host_.c_str(), FALSE))

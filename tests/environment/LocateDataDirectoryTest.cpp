@@ -90,6 +90,6 @@ TEST_F(LocateDataDirectoryTest, UnreadableModuleNameIsReportedWithoutDirectory)
     EXPECT_EQ(L"untouched", directory);
 }
 
-} // namespace
+}  // namespace
 
 }  // namespace appatlas

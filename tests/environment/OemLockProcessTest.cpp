@@ -49,6 +49,6 @@ TEST(OemLock, ASecondProcessWaitsUntilTheFirstLeavesItsQuery)
               log);
 }
 
-} // namespace
+}  // namespace
 
 }  // namespace appatlas

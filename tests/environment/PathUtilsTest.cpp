@@ -89,6 +89,6 @@ TEST(PathExists, SeesFilesAndDirectoriesResolvedAgainstTheHost)
     EXPECT_TRUE(PathExists(L"..\\bin\\environment_tests.exe"));
 }
 
-} // namespace
+}  // namespace
 
 }  // namespace appatlas

@@ -59,8 +59,11 @@ TEST(ProductProcess, QueryWithoutInitLoadsFromDataBesideTheModule)
     const std::string directoryName(directory.begin() + directory.rfind(L'\\') + 1, directory.end());
     WriteBytes(host.File(L"lib\\Data\\appatlas.dat"),
                LibraryDocumentBuilder()
-                   .Path(1, directoryName).Company(1, "Vendor").Signer(1, "Vendor Inc")
-                   .Group("envhost.exe").Item(7, {{"DisplayName", "Env Host"}, {"PathIndex", 1}})
+                   .Path(1, directoryName)
+                   .Company(1, "Vendor")
+                   .Signer(1, "Vendor Inc")
+                   .Group("envhost.exe")
+                   .Item(7, {{"DisplayName", "Env Host"}, {"PathIndex", 1}})
                    .File(0x33, 0));
 
     const std::wstring query =
@@ -106,10 +109,14 @@ TEST_F(WhereCommand, DefaultsAndTheDataDirectoryBesideTheModule)
     EXPECT_EQ("RegistryKey: HKEY_LOCAL_MACHINE\\SOFTWARE\\Norvane\\Quillo\n"
               "ProductName: Quillo\n"
               "ThirdBrandingName: TrovaRecycle\n"
-              "DataDirectory: " + std::string(data.begin(), data.end()) + "\n"
-              "DataDirectoryExists: no\n"
-              "DataFile: " + std::string(data.begin(), data.end()) + "\\appatlas.dat\n"
-              "DataFileExists: no\n",
+              "DataDirectory: " +
+                  std::string(data.begin(), data.end()) +
+                  "\n"
+                  "DataDirectoryExists: no\n"
+                  "DataFile: " +
+                  std::string(data.begin(), data.end()) +
+                  "\\appatlas.dat\n"
+                  "DataFileExists: no\n",
               result.Out);
     // A question changes nothing: the missing directory stays missing.
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(data.c_str()));
@@ -166,6 +173,6 @@ TEST_F(WhereCommand, OemBrandingAndItsRegistryValue)
               result.Out);
 }
 
-} // namespace
+}  // namespace
 
 }  // namespace appatlas

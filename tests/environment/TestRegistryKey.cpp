@@ -10,7 +10,7 @@ TestRegistryKey::TestRegistryKey()
 {
     static LONG counter = 0;
     path_ = L"SOFTWARE\\AppAtlasTest-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-            std::to_wstring(InterlockedIncrement(&counter));
+        std::to_wstring(InterlockedIncrement(&counter));
     if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, path_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key_.Receive(),
                         nullptr) != ERROR_SUCCESS)
         throw std::runtime_error("cannot create a test registry key");
@@ -32,17 +32,15 @@ struct CountedName {
 };
 typedef LONG(WINAPI* NtSetValueKeyFn)(HANDLE, CountedName*, ULONG, ULONG, const void*, ULONG);
 
-} // namespace
+}  // namespace
 
 void TestRegistryKey::SetRaw(DWORD type, const void* data, DWORD bytes, const wchar_t* value)
 {
     // Below RegSetValueExW, which on Wine adds a terminator to strings that
     // lack one: the value must hold exactly these bytes.
-    static const NtSetValueKeyFn setValue =
-        ExportOf<NtSetValueKeyFn>(GetModuleHandleW(L"ntdll.dll"), "NtSetValueKey");
+    static const NtSetValueKeyFn setValue = ExportOf<NtSetValueKeyFn>(GetModuleHandleW(L"ntdll.dll"), "NtSetValueKey");
     const std::wstring name = value;
-    CountedName counted = {USHORT(name.size() * sizeof(wchar_t)), USHORT(name.size() * sizeof(wchar_t)),
-                           name.c_str()};
+    CountedName counted = {USHORT(name.size() * sizeof(wchar_t)), USHORT(name.size() * sizeof(wchar_t)), name.c_str()};
     if (setValue == nullptr || setValue(key_.Get(), &counted, 0, type, data, bytes) != 0)
         throw std::runtime_error("cannot write a test registry value");
 }

@@ -16,7 +16,9 @@ TEST(Utf8ToWide, ConvertsUpToTheFirstNul)
         {"notepad.exe", L"notepad.exe"},
         {"\xE2\x82\xAC", L"\x20AC"},
         {std::string("a\0b", 3), L"a"},
-        {"\xC3\xA4" "x", L"\x00E4x"},
+        {"\xC3\xA4"
+         "x",
+         L"\x00E4x"},
         {"\xF0\x9F\x98\x80", L"\xD83D\xDE00"},
     };
     for (const Case& c : cases) {
@@ -31,7 +33,9 @@ TEST(Utf8ToWide, MalformedInputFollowsTheSystemReplacementRules)
 {
     // Flags 0: an invalid byte does not fail the conversion.
     std::wstring out;
-    EXPECT_TRUE(Utf8ToWide(std::string("a\xFF" "b"), out));
+    EXPECT_TRUE(Utf8ToWide(std::string("a\xFF"
+                                       "b"),
+                           out));
     EXPECT_EQ(L'a', out.front());
     EXPECT_EQ(L'b', out.back());
 }
@@ -39,7 +43,10 @@ TEST(Utf8ToWide, MalformedInputFollowsTheSystemReplacementRules)
 TEST(ToLowerCopy, FoldsOnlyAsciiCapitals)
 {
     EXPECT_EQ(L"notepad.exe", ToLowerCopy(L"NOTEPAD.EXE"));
-    EXPECT_EQ(L"\x00C4" L"bc", ToLowerCopy(L"\x00C4" L"BC"));
+    EXPECT_EQ(L"\x00C4"
+              L"bc",
+              ToLowerCopy(L"\x00C4"
+                          L"BC"));
     EXPECT_EQ(L"@[`{", ToLowerCopy(L"@[`{"));
     EXPECT_EQ(L"", ToLowerCopy(L""));
 }
@@ -58,9 +65,9 @@ TEST(DecodeUtf8, TakesOnlyWholeStrictSequences)
         {"\xF4\x8F\xBF\xBF", 4, 4, 0x10FFFF},
         {"\xC3\xA4", 1, 0, 0},          // cut short
         {"\xC0\xAF", 2, 0, 0},          // overlong
-        {"\xE0\x80\xAF", 3, 0, 0},     // overlong
-        {"\xED\xA0\x80", 3, 0, 0},     // a surrogate
-        {"\xF4\x90\x80\x80", 4, 0, 0}, // above U+10FFFF
+        {"\xE0\x80\xAF", 3, 0, 0},      // overlong
+        {"\xED\xA0\x80", 3, 0, 0},      // a surrogate
+        {"\xF4\x90\x80\x80", 4, 0, 0},  // above U+10FFFF
         {"\x80", 1, 0, 0},              // a continuation byte first
         {"\xC3A", 2, 0, 0},             // no continuation
         {"", 0, 0, 0},
@@ -96,6 +103,6 @@ TEST(SplitAndTrim, GivesTrimmedNonEmptyTokensInOrder)
     EXPECT_EQ((Tokens{L"a", L"bXyc"}), SplitAndTrim(L"xy", L"axy bXyc"));
 }
 
-} // namespace
+}  // namespace
 
 }  // namespace appatlas

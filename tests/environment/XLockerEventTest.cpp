@@ -31,6 +31,6 @@ TEST(XLockerEvent, AdmitsOneHolderAtATime)
     EXPECT_TRUE(entered);
 }
 
-} // namespace
+}  // namespace
 
 }  // namespace appatlas

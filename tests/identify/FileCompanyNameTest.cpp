@@ -22,18 +22,18 @@ TEST_P(CompanyNameOfFixture, ReadsTheFirstTranslationsTable)
     EXPECT_EQ(GetParam().expected, GetFileCompanyName(FixturePath(GetParam().fixture).c_str()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Windres, CompanyNameOfFixture, ::testing::Values(
-    CompanyCase{L"fixture-0409.exe", L"Vendor Fixture Co"},
-    // 0804/04B0 is read under 080404b0, not from the US English table.
-    CompanyCase{L"fixture-0804.exe", L"Fixture Zh Co"},
-    // Only the first translation counts, even when a later one has a name.
-    CompanyCase{L"fixture-second-translation.exe", L""},
-    CompanyCase{L"fixture-trailing-spaces.exe", L"Spaced Co   "},
-    CompanyCase{L"fixture-upper-table.exe", L"Upper Table Co"},
-    CompanyCase{L"fixture-no-translation.exe", L""},
-    CompanyCase{L"fixture-plain.exe", L""},
-    CompanyCase{L"fixture-library.dll", L"Library Fixture Co"},
-    CompanyCase{L"no-such-file.exe", L""}));
+INSTANTIATE_TEST_SUITE_P(Windres, CompanyNameOfFixture,
+                         ::testing::Values(CompanyCase{L"fixture-0409.exe", L"Vendor Fixture Co"},
+                                           // 0804/04B0 is read under 080404b0, not from the US English table.
+                                           CompanyCase{L"fixture-0804.exe", L"Fixture Zh Co"},
+                                           // Only the first translation counts, even when a later one has a name.
+                                           CompanyCase{L"fixture-second-translation.exe", L""},
+                                           CompanyCase{L"fixture-trailing-spaces.exe", L"Spaced Co   "},
+                                           CompanyCase{L"fixture-upper-table.exe", L"Upper Table Co"},
+                                           CompanyCase{L"fixture-no-translation.exe", L""},
+                                           CompanyCase{L"fixture-plain.exe", L""},
+                                           CompanyCase{L"fixture-library.dll", L"Library Fixture Co"},
+                                           CompanyCase{L"no-such-file.exe", L""}));
 
 // Values windres cannot write, put into a copy of the plain executable.
 class CompanyNameOfWrittenResource : public ::testing::Test {
@@ -65,6 +65,6 @@ TEST_F(CompanyNameOfWrittenResource, TextRunsToItsNulWhateverTheStatedLength)
         EXPECT_EQ(L"Full Name Co", GetFileCompanyName(WithCompanyName(value, stated).c_str())) << stated;
 }
 
-} // namespace
+}  // namespace
 
 }  // namespace appatlas

@@ -64,6 +64,6 @@ TEST(FileSignerName, AnswersArePerPathTextAndOutliveTheFile)
     EXPECT_EQ(L"", GetFileSignerName(lower.c_str()));
 }
 
-} // namespace
+}  // namespace
 
 }  // namespace appatlas

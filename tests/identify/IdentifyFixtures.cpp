@@ -27,8 +27,8 @@ void CopyFixture(const std::wstring& name, const std::wstring& destination)
 Certificate LoadFixtureCertificate(const std::wstring& name)
 {
     const std::string der = ReadBytes(FixturePath(name));
-    Certificate certificate(CertCreateCertificateContext(
-        X509_ASN_ENCODING, reinterpret_cast<const BYTE*>(der.data()), DWORD(der.size())));
+    Certificate certificate(
+        CertCreateCertificateContext(X509_ASN_ENCODING, reinterpret_cast<const BYTE*>(der.data()), DWORD(der.size())));
     if (!certificate) throw std::runtime_error("cannot read a fixture certificate");
     return certificate;
 }

@@ -20,15 +20,29 @@ namespace {
 std::string Library()
 {
     return LibraryDocumentBuilder()
-        .Path(1, "Vendor\\App").Path(2, "Elsewhere")
-        .Company(1, "Vendor Fixture Co").Company(2, "Someone Else")
-        .Signer(1, "Nobody").Signer(2, "AppAtlas Test Signer")
+        .Path(1, "Vendor\\App")
+        .Path(2, "Elsewhere")
+        .Company(1, "Vendor Fixture Co")
+        .Company(2, "Someone Else")
+        .Signer(1, "Nobody")
+        .Signer(2, "AppAtlas Test Signer")
         .Group("app.exe")
-        .Item(1, {1, 2, 1}, {{"DisplayName", "By directory"}, {"Description", "Directory"}, {"ProcessType", 4}, {"CanClose", 0}, {"SoftId", "dir"}})
-        .Item(2, {2, 1, 1}, {{"DisplayName", "By company"}, {"Description", "Company"}, {"ProcessType", 5}, {"CanClose", 1}, {"SoftId", "company"}})
+        .Item(1, {1, 2, 1},
+              {{"DisplayName", "By directory"},
+               {"Description", "Directory"},
+               {"ProcessType", 4},
+               {"CanClose", 0},
+               {"SoftId", "dir"}})
+        .Item(2, {2, 1, 1},
+              {{"DisplayName", "By company"},
+               {"Description", "Company"},
+               {"ProcessType", 5},
+               {"CanClose", 1},
+               {"SoftId", "company"}})
         .Group("tool.exe")
         .Item(3, {-1, 1, 1}, {{"DisplayName", "Unsigned tool"}, {"Description", "Tool"}, {"SoftId", "tool.other"}})
-        .Item(4, {-1, 1, 2}, {{"DisplayName", "Signed tool"}, {"Description", "Signed tool"}, {"SoftId", "tool.signed"}})
+        .Item(4, {-1, 1, 2},
+              {{"DisplayName", "Signed tool"}, {"Description", "Signed tool"}, {"SoftId", "tool.signed"}})
         .File(0x5A, 1);
 }
 
@@ -112,6 +126,6 @@ TEST_F(IdentifyThroughModule, SignerStageDecidesWhenTheCompanyIsShared)
     EXPECT_EQ(0, QueryId(temp.File(L"unsigned\\tool.exe")));
 }
 
-} // namespace
+}  // namespace
 
 }  // namespace appatlas

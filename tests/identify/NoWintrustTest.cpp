@@ -44,6 +44,6 @@ TEST(NoWintrust, SignedFilesHaveNoSignerAndTheOtherStagesStillDecide)
     EXPECT_EQ(0, MatchProcessItem(*store, tool, item));
 }
 
-} // namespace
+}  // namespace
 
 }  // namespace appatlas

@@ -35,10 +35,18 @@ const FileFactReaders kFake = {FakeCompany, FakeSigner, nullptr};
 std::string Library()
 {
     return LibraryDocumentBuilder()
-        .Path(1, "Vendor\\App").Path(2, "Other").Path(3, "System32")
-        .Path(4, "vendor\\APP\\").Path(5, "\\vendor\\APP").Path(6, "Shared")
-        .Company(3, "Acme Corp").Company(5, "Twin Co").Company(7, "ACME CORP").Company(8, "Solo Co")
-        .Signer(1, "Twin Signer").Signer(2, "Lone Signer")
+        .Path(1, "Vendor\\App")
+        .Path(2, "Other")
+        .Path(3, "System32")
+        .Path(4, "vendor\\APP\\")
+        .Path(5, "\\vendor\\APP")
+        .Path(6, "Shared")
+        .Company(3, "Acme Corp")
+        .Company(5, "Twin Co")
+        .Company(7, "ACME CORP")
+        .Company(8, "Solo Co")
+        .Signer(1, "Twin Signer")
+        .Signer(2, "Lone Signer")
         .Group("app.exe")
         .Item(10, {1, 8, -1}, {{"Description", "Vendor app"}})
         .Item(11, {2, 3, -1}, {{"Description", "Other app"}})
@@ -109,48 +117,46 @@ TEST_P(MatcherStages, ChoosesByTheCheapestStageThatSettles)
     EXPECT_EQ(c.signerReads, g_facts.signerReads);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MatcherStages, ::testing::Values(
-    // Directory stage decides between two items of one name; no file facts.
-    StageCase{L"C:\\Program Files\\Vendor\\App\\app.exe", L"Acme Corp", L"", 10, 0, 0},
-    StageCase{L"D:\\Other\\app.exe", L"Solo Co", L"", 11, 0, 0},
-    StageCase{L"C:\\PROGRAM FILES\\VENDOR\\APP\\APP.EXE", L"", L"", 10, 0, 0},
-    // Nothing matches the directory: the company stage starts again from
-    // all items and may pick one whose path did not match.
-    StageCase{L"D:\\Other\\Sub\\app.exe", L"acme corp", L"", 11, 1, 0},
-    StageCase{L"D:\\Other\\Sub\\app.exe", L"Solo Co", L"", 10, 1, 0},
-    StageCase{L"D:\\Other\\Sub\\app.exe", L"Unknown Co", L"", 0, 1, 1},
-    // One-level text against the holder of the file; too short a path.
-    StageCase{L"C:\\Windows\\system32\\sys.exe", L"", L"", 20, 0, 0},
-    StageCase{L"C:\\sys.exe", L"", L"", 0, 1, 1},
-    // Texts with a leading or trailing backslash never match.
-    StageCase{L"C:\\x\\vendor\\app\\slash.exe", L"", L"", 0, 1, 1},
-    StageCase{L"vendor\\app\\slash.exe", L"", L"", 0, 1, 1},
-    // Three settled items with one description: the first, nothing read.
-    StageCase{L"C:\\Shared\\tri.exe", L"", L"", 40, 0, 0},
-    StageCase{L"C:\\Elsewhere\\tri.exe", L"", L"", 41, 0, 0},
-    // Descriptions differing only in case do not settle.
-    StageCase{L"C:\\Shared\\case.exe", L"Solo Co", L"", 51, 1, 0},
-    // Company id 5 on three items with different descriptions: the signer
-    // decides (its first item, descriptions not compared), or nothing does.
-    StageCase{L"C:\\a\\b\\twin.exe", L"Twin Co", L"twin signer", 60, 1, 1},
-    StageCase{L"C:\\a\\b\\twin.exe", L"Twin Co", L"Lone Signer", 61, 1, 1},
-    StageCase{L"C:\\a\\b\\twin.exe", L"Twin Co", L"", 0, 1, 1},
-    // Duplicate company texts: ACME CORP resolves to id 3, so the item that
-    // carries id 7 is unreachable by company.
-    StageCase{L"C:\\x\\y\\dup.exe", L"ACME CORP", L"", 0, 1, 1},
-    // Forward slashes: only -1 (or unknown) paths pass the directory stage.
-    StageCase{L"C:/Program Files/Vendor/App/app.exe", L"", L"", 0, 1, 1},
-    StageCase{L"C:/Windows/NOTEPAD.EXE", L"", L"", 80, 0, 0},
-    // A path id naming no entry compares as the empty text, which only a
-    // path of fewer than three components has.
-    StageCase{L"C:\\nopath.exe", L"", L"", 90, 0, 0},
-    StageCase{L"C:\\dir\\nopath.exe", L"", L"", 0, 1, 1},
-    // Only A-Z fold in the file name: a capital umlaut names another file.
-    StageCase{L"C:\\x\\\x00E4PP.EXE", L"", L"", 95, 0, 0},
-    StageCase{L"C:\\x\\\x00C4pp.exe", L"", L"", 0, 0, 0},
-    // A name no item carries: no stage runs.
-    StageCase{L"C:\\Windows\\unknown.exe", L"Acme Corp", L"Twin Signer", 0, 0, 0},
-    StageCase{L"C:\\Windows\\", L"Acme Corp", L"Twin Signer", 0, 0, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MatcherStages,
+    ::testing::Values(
+        // Directory stage decides between two items of one name; no file facts.
+        StageCase{L"C:\\Program Files\\Vendor\\App\\app.exe", L"Acme Corp", L"", 10, 0, 0},
+        StageCase{L"D:\\Other\\app.exe", L"Solo Co", L"", 11, 0, 0},
+        StageCase{L"C:\\PROGRAM FILES\\VENDOR\\APP\\APP.EXE", L"", L"", 10, 0, 0},
+        // Nothing matches the directory: the company stage starts again from
+        // all items and may pick one whose path did not match.
+        StageCase{L"D:\\Other\\Sub\\app.exe", L"acme corp", L"", 11, 1, 0},
+        StageCase{L"D:\\Other\\Sub\\app.exe", L"Solo Co", L"", 10, 1, 0},
+        StageCase{L"D:\\Other\\Sub\\app.exe", L"Unknown Co", L"", 0, 1, 1},
+        // One-level text against the holder of the file; too short a path.
+        StageCase{L"C:\\Windows\\system32\\sys.exe", L"", L"", 20, 0, 0}, StageCase{L"C:\\sys.exe", L"", L"", 0, 1, 1},
+        // Texts with a leading or trailing backslash never match.
+        StageCase{L"C:\\x\\vendor\\app\\slash.exe", L"", L"", 0, 1, 1},
+        StageCase{L"vendor\\app\\slash.exe", L"", L"", 0, 1, 1},
+        // Three settled items with one description: the first, nothing read.
+        StageCase{L"C:\\Shared\\tri.exe", L"", L"", 40, 0, 0}, StageCase{L"C:\\Elsewhere\\tri.exe", L"", L"", 41, 0, 0},
+        // Descriptions differing only in case do not settle.
+        StageCase{L"C:\\Shared\\case.exe", L"Solo Co", L"", 51, 1, 0},
+        // Company id 5 on three items with different descriptions: the signer
+        // decides (its first item, descriptions not compared), or nothing does.
+        StageCase{L"C:\\a\\b\\twin.exe", L"Twin Co", L"twin signer", 60, 1, 1},
+        StageCase{L"C:\\a\\b\\twin.exe", L"Twin Co", L"Lone Signer", 61, 1, 1},
+        StageCase{L"C:\\a\\b\\twin.exe", L"Twin Co", L"", 0, 1, 1},
+        // Duplicate company texts: ACME CORP resolves to id 3, so the item that
+        // carries id 7 is unreachable by company.
+        StageCase{L"C:\\x\\y\\dup.exe", L"ACME CORP", L"", 0, 1, 1},
+        // Forward slashes: only -1 (or unknown) paths pass the directory stage.
+        StageCase{L"C:/Program Files/Vendor/App/app.exe", L"", L"", 0, 1, 1},
+        StageCase{L"C:/Windows/NOTEPAD.EXE", L"", L"", 80, 0, 0},
+        // A path id naming no entry compares as the empty text, which only a
+        // path of fewer than three components has.
+        StageCase{L"C:\\nopath.exe", L"", L"", 90, 0, 0}, StageCase{L"C:\\dir\\nopath.exe", L"", L"", 0, 1, 1},
+        // Only A-Z fold in the file name: a capital umlaut names another file.
+        StageCase{L"C:\\x\\\x00E4PP.EXE", L"", L"", 95, 0, 0}, StageCase{L"C:\\x\\\x00C4pp.exe", L"", L"", 0, 0, 0},
+        // A name no item carries: no stage runs.
+        StageCase{L"C:\\Windows\\unknown.exe", L"Acme Corp", L"Twin Signer", 0, 0, 0},
+        StageCase{L"C:\\Windows\\", L"Acme Corp", L"Twin Signer", 0, 0, 0}));
 
 TEST_F(ProcessMatcher, MatchCopiesEveryFieldAndNoMatchLeavesTheItemAlone)
 {
@@ -189,6 +195,6 @@ TEST_F(ProcessMatcher, TableTextsAreFoundByTheirFirstIdIgnoringAsciiCaseOnly)
     EXPECT_EQ(-1, FindCompanyNameIndex(withEmpty, L"\x00C4"));
 }
 
-} // namespace
+}  // namespace
 
 }  // namespace appatlas

@@ -30,9 +30,20 @@ const FileFactReaders kNoFacts = {NoFact, NoFact, nullptr};
 std::string SharedLibrary()
 {
     LibraryDocumentBuilder library;
-    library.Path(1, "Vendor\\App").Path(2, "Other").Path(3, "System32")
-        .Path(4, "vendor\\APP\\").Path(5, "\\vendor\\APP").Path(6, "Shared")
-        .Path(7, "\xC3\x84" "BC").Path(8, "\xC3\xA4" "bc").Path(9, "OTHER").Path(10, "A\\B\\C");
+    library.Path(1, "Vendor\\App")
+        .Path(2, "Other")
+        .Path(3, "System32")
+        .Path(4, "vendor\\APP\\")
+        .Path(5, "\\vendor\\APP")
+        .Path(6, "Shared")
+        .Path(7,
+              "\xC3\x84"
+              "BC")
+        .Path(8,
+              "\xC3\xA4"
+              "bc")
+        .Path(9, "OTHER")
+        .Path(10, "A\\B\\C");
     for (int i = 0; i < 40; ++i) library.Path(100 + i, "Dir " + std::to_string(i));
     library.Company(1, "Acme").Signer(1, "Acme");
 
@@ -43,11 +54,10 @@ std::string SharedLibrary()
         int id;
         const char* description;
         int path;
-    } named[] = {{1, "V", 1}, {2, "O", 2}, {3, "O", 9}, {4, "S1", 6}, {5, "S2", 6}, {6, "Short", 99},
-                 {7, "Upper", 7}, {8, "Lower", 8}, {9, "Trailing", 4}, {10, "Leading", 5}, {11, "Deep", 10},
-                 {12, "Sys", 3}};
-    for (const auto& item : named)
-        library.Item(item.id, {{"Description", item.description}, {"PathIndex", item.path}});
+    } named[] = {{1, "V", 1},        {2, "O", 2},        {3, "O", 9},      {4, "S1", 6},
+                 {5, "S2", 6},       {6, "Short", 99},   {7, "Upper", 7},  {8, "Lower", 8},
+                 {9, "Trailing", 4}, {10, "Leading", 5}, {11, "Deep", 10}, {12, "Sys", 3}};
+    for (const auto& item : named) library.Item(item.id, {{"Description", item.description}, {"PathIndex", item.path}});
 
     // In update.exe an item for any directory joins every selection: it
     // settles with an equal description and the earliest item answers.
@@ -107,9 +117,15 @@ TEST(SharedNameIndex, AnswersAsTheWalkDoes)
         {L"C:\\setup.exe", 6},
         {L"setup.exe", 6},
         {L"C:/Vendor/App/setup.exe", 6},
-        {L"C:\\\x00C4" L"BC\\setup.exe", 7},
-        {L"C:\\\x00C4" L"bc\\setup.exe", 7},
-        {L"C:\\\x00E4" L"bc\\setup.exe", 8},
+        {L"C:\\\x00C4"
+         L"BC\\setup.exe",
+         7},
+        {L"C:\\\x00C4"
+         L"bc\\setup.exe",
+         7},
+        {L"C:\\\x00E4"
+         L"bc\\setup.exe",
+         8},
         {L"C:\\Windows\\System32\\setup.exe", 12},
         {L"C:\\system32\\setup.exe", 12},
         {L"C:\\A\\B\\C\\setup.exe", 0},
@@ -154,6 +170,6 @@ TEST(SharedNameIndex, DroppedWhenTheStoreChanges)
     EXPECT_EQ(0, Match(*store, L"C:\\Vendor\\App\\setup.exe").id);
 }
 
-} // namespace
+}  // namespace
 
 }  // namespace appatlas

@@ -59,7 +59,7 @@ Node Text(const std::wstring& key, const std::wstring& value, WORD statedLength)
     return Node{key, 1, Wide(value), statedLength, {}};
 }
 
-} // namespace
+}  // namespace
 
 std::string CompanyNameResource(WORD language, WORD codePage, const std::wstring& value, WORD statedLength)
 {
@@ -74,13 +74,21 @@ std::string CompanyNameResource(WORD language, WORD codePage, const std::wstring
     PutWord(translation, language);
     PutWord(translation, codePage);
 
-    const Node root{L"VS_VERSION_INFO", 0, std::string(reinterpret_cast<const char*>(&fixed), sizeof fixed),
-                    WORD(sizeof fixed),
-                    {Node{L"StringFileInfo", 1, "", 0,
-                          {Node{table, 1, "", 0,
-                                {Text(L"CompanyName", value, statedLength),
-                                 Text(L"ProductName", std::wstring(L"Next\0", 5), 5)}}}},
-                     Node{L"VarFileInfo", 1, "", 0, {Node{L"Translation", 0, translation, 4, {}}}}}};
+    const Node root{
+        L"VS_VERSION_INFO",
+        0,
+        std::string(reinterpret_cast<const char*>(&fixed), sizeof fixed),
+        WORD(sizeof fixed),
+        {Node{L"StringFileInfo",
+              1,
+              "",
+              0,
+              {Node{table,
+                    1,
+                    "",
+                    0,
+                    {Text(L"CompanyName", value, statedLength), Text(L"ProductName", std::wstring(L"Next\0", 5), 5)}}}},
+         Node{L"VarFileInfo", 1, "", 0, {Node{L"Translation", 0, translation, 4, {}}}}}};
     return Serialize(root);
 }
 

@@ -79,8 +79,8 @@ TEST_F(WintrustDoubleTest, EmbeddedSignatureIsVerifiedWithTheDocumentedRecordsAn
 
     EXPECT_EQ(L"AppAtlas Test Signer", GetFileSignerName(path.c_str()));
     const std::vector<DoubleCallRecord> calls = wintrust.Calls();
-    EXPECT_EQ((std::vector<int>{kWinVerifyTrust, kProvDataFromStateData, kGetProvSignerFromChain,
-                                kGetProvCertFromChain, kGetProvCertFromChain, kWinVerifyTrust}),
+    EXPECT_EQ((std::vector<int>{kWinVerifyTrust, kProvDataFromStateData, kGetProvSignerFromChain, kGetProvCertFromChain,
+                                kGetProvCertFromChain, kWinVerifyTrust}),
               Functions(calls));
     EXPECT_TRUE(EveryVerifyClosedOnce(calls));
     ASSERT_EQ(6u, calls.size());
@@ -145,9 +145,9 @@ TEST_F(WintrustDoubleTest, CatalogThatVerifiesAfterAFailedEmbeddedSignatureNames
     EXPECT_EQ(L"AppAtlas Catalog Signer", GetFileSignerName(path.c_str()));
     const std::vector<DoubleCallRecord> calls = wintrust.Calls();
     EXPECT_EQ((std::vector<int>{kWinVerifyTrust, kWinVerifyTrust, kAcquireContext, kCalcHashFromFileHandle,
-                                kEnumCatalogFromHash, kCatalogInfoFromContext, kWinVerifyTrust,
-                                kProvDataFromStateData, kGetProvSignerFromChain, kGetProvCertFromChain,
-                                kWinVerifyTrust, kReleaseCatalogContext, kReleaseContext}),
+                                kEnumCatalogFromHash, kCatalogInfoFromContext, kWinVerifyTrust, kProvDataFromStateData,
+                                kGetProvSignerFromChain, kGetProvCertFromChain, kWinVerifyTrust, kReleaseCatalogContext,
+                                kReleaseContext}),
               Functions(calls));
     EXPECT_TRUE(EveryVerifyClosedOnce(calls));
     ASSERT_EQ(13u, calls.size());
@@ -220,13 +220,12 @@ TEST_P(CatalogSearch, VerifiesAtMostSixCatalogsAndReleasesEveryOne)
     ExpectNothingLeftOpen();
 }
 
-INSTANTIATE_TEST_SUITE_P(Outcomes, CatalogSearch, ::testing::Values(
-    CatalogCase{7, 0, 0, false, {1, 2, 3, 4, 5, 6}},
-    CatalogCase{7, 7, 0, false, {1, 2, 3, 4, 5, 6}},
-    CatalogCase{6, 6, 0, true, {1, 2, 3, 4, 5, 6}},
-    CatalogCase{5, 3, 0, true, {1, 2, 3}},
-    CatalogCase{3, 2, 1, true, {2}},
-    CatalogCase{0, 0, 0, false, {}}));
+INSTANTIATE_TEST_SUITE_P(Outcomes, CatalogSearch,
+                         ::testing::Values(CatalogCase{7, 0, 0, false, {1, 2, 3, 4, 5, 6}},
+                                           CatalogCase{7, 7, 0, false, {1, 2, 3, 4, 5, 6}},
+                                           CatalogCase{6, 6, 0, true, {1, 2, 3, 4, 5, 6}},
+                                           CatalogCase{5, 3, 0, true, {1, 2, 3}}, CatalogCase{3, 2, 1, true, {2}},
+                                           CatalogCase{0, 0, 0, false, {}}));
 
 TEST_F(WintrustDoubleTest, FailingCatalogAdministrationNamesNoOneAndReleasesTheContext)
 {
@@ -270,10 +269,8 @@ TEST_F(WintrustDoubleTest, SignerNamesWalkEverySignersChain)
     noProvider.NoProviderData = TRUE;
 
     const NamesCase cases[] = {
-        {"two signers", twoSigners, {1, 2, 2}},
-        {"short chain", shortChain, {1, 2}},
-        {"missing signer", missingSigner, {1, 2}},
-        {"certificate without context", noContext, {0, 1}},
+        {"two signers", twoSigners, {1, 2, 2}},    {"short chain", shortChain, {1, 2}},
+        {"missing signer", missingSigner, {1, 2}}, {"certificate without context", noContext, {0, 1}},
         {"no provider data", noProvider, {}},
     };
     const std::wstring path = Copy(L"signed.exe", L"names.exe");
@@ -301,6 +298,6 @@ TEST_F(WintrustDoubleTest, SignerNamesWalkEverySignersChain)
     ExpectNothingLeftOpen();
 }
 
-} // namespace
+}  // namespace
 
 }  // namespace appatlas

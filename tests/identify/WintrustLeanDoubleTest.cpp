@@ -56,6 +56,6 @@ TEST_F(WintrustLeanDouble, WithoutCatalogEnumerationTheSearchEndsAndTheContextIs
     EXPECT_EQ(0, wintrust.OpenAdmins());
 }
 
-} // namespace
+}  // namespace
 
 }  // namespace appatlas

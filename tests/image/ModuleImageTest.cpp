@@ -62,8 +62,8 @@ TEST_F(ModuleImage, ImportsOnlySystemDlls)
 {
     // The runtime is linked statically: no compiler runtime DLL may appear,
     // and wintrust.dll is bound at run time rather than imported.
-    const std::set<std::string> allowed = {"KERNEL32.DLL", "MSVCRT.DLL", "SHLWAPI.DLL", "ADVAPI32.DLL",
-                                           "VERSION.DLL", "CRYPT32.DLL", "IMAGEHLP.DLL", "USER32.DLL"};
+    const std::set<std::string> allowed = {"KERNEL32.DLL", "MSVCRT.DLL",  "SHLWAPI.DLL",  "ADVAPI32.DLL",
+                                           "VERSION.DLL",  "CRYPT32.DLL", "IMAGEHLP.DLL", "USER32.DLL"};
     const auto imports = image->Imports();
     ASSERT_FALSE(imports.empty());
     for (const auto& dll : imports) EXPECT_TRUE(allowed.count(dll.first)) << "imports " << dll.first;
@@ -74,20 +74,55 @@ TEST_F(ModuleImage, ImportsNothingNewerThanXp)
     if (!expected->runsOnXp) GTEST_SKIP() << expected->arch << " is not built for Windows XP hosts";
     // Kernel entry points that Windows XP SP3 does not have, and that a
     // toolchain pulls in most easily.
-    const std::set<std::string> newerThanXp = {
-        "GetTickCount64", "InitOnceExecuteOnce", "InitOnceBeginInitialize", "InitOnceComplete",
-        "InitializeSRWLock", "AcquireSRWLockExclusive", "AcquireSRWLockShared", "ReleaseSRWLockExclusive",
-        "ReleaseSRWLockShared", "TryAcquireSRWLockExclusive", "InitializeConditionVariable",
-        "SleepConditionVariableCS", "SleepConditionVariableSRW", "WakeConditionVariable",
-        "WakeAllConditionVariable", "FlsAlloc", "FlsFree", "FlsGetValue", "FlsSetValue",
-        "InitializeCriticalSectionEx", "CreateEventExW", "CreateMutexExW", "CreateSemaphoreExW",
-        "GetFileInformationByHandleEx", "SetFileInformationByHandle", "GetFinalPathNameByHandleW",
-        "CreateSymbolicLinkW", "LocaleNameToLCID", "LCIDToLocaleName", "GetLocaleInfoEx", "CompareStringEx",
-        "LCMapStringEx", "GetUserDefaultLocaleName", "QueryFullProcessImageNameW", "CancelIoEx",
-        "GetQueuedCompletionStatusEx", "GetSystemTimePreciseAsFileTime", "GetCurrentProcessorNumber",
-        "RaiseFailFastException", "GetThreadId", "GetErrorMode", "CreateThreadpoolWork", "WaitOnAddress",
-        "GetCurrentPackageId", "GetDynamicTimeZoneInformation", "RegGetValueW", "RegDeleteTreeW",
-        "RegSetKeyValueW", "RegOpenKeyTransactedW"};
+    const std::set<std::string> newerThanXp = {"GetTickCount64",
+                                               "InitOnceExecuteOnce",
+                                               "InitOnceBeginInitialize",
+                                               "InitOnceComplete",
+                                               "InitializeSRWLock",
+                                               "AcquireSRWLockExclusive",
+                                               "AcquireSRWLockShared",
+                                               "ReleaseSRWLockExclusive",
+                                               "ReleaseSRWLockShared",
+                                               "TryAcquireSRWLockExclusive",
+                                               "InitializeConditionVariable",
+                                               "SleepConditionVariableCS",
+                                               "SleepConditionVariableSRW",
+                                               "WakeConditionVariable",
+                                               "WakeAllConditionVariable",
+                                               "FlsAlloc",
+                                               "FlsFree",
+                                               "FlsGetValue",
+                                               "FlsSetValue",
+                                               "InitializeCriticalSectionEx",
+                                               "CreateEventExW",
+                                               "CreateMutexExW",
+                                               "CreateSemaphoreExW",
+                                               "GetFileInformationByHandleEx",
+                                               "SetFileInformationByHandle",
+                                               "GetFinalPathNameByHandleW",
+                                               "CreateSymbolicLinkW",
+                                               "LocaleNameToLCID",
+                                               "LCIDToLocaleName",
+                                               "GetLocaleInfoEx",
+                                               "CompareStringEx",
+                                               "LCMapStringEx",
+                                               "GetUserDefaultLocaleName",
+                                               "QueryFullProcessImageNameW",
+                                               "CancelIoEx",
+                                               "GetQueuedCompletionStatusEx",
+                                               "GetSystemTimePreciseAsFileTime",
+                                               "GetCurrentProcessorNumber",
+                                               "RaiseFailFastException",
+                                               "GetThreadId",
+                                               "GetErrorMode",
+                                               "CreateThreadpoolWork",
+                                               "WaitOnAddress",
+                                               "GetCurrentPackageId",
+                                               "GetDynamicTimeZoneInformation",
+                                               "RegGetValueW",
+                                               "RegDeleteTreeW",
+                                               "RegSetKeyValueW",
+                                               "RegOpenKeyTransactedW"};
     for (const auto& dll : image->Imports()) {
         for (const std::string& name : dll.second) {
             EXPECT_FALSE(newerThanXp.count(name)) << dll.first << "!" << name;
@@ -124,6 +159,6 @@ TEST(PeImageReader, RefusesWhatIsNotAnImage)
     }
 }
 
-} // namespace
+}  // namespace
 
 }  // namespace appatlas

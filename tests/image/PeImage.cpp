@@ -15,7 +15,7 @@ const unsigned kImportDirectory = 1;
 const size_t kSectionHeaderSize = 40;
 const size_t kImportDescriptorSize = 20;
 
-} // namespace
+}  // namespace
 
 PeImage PeImage::FromFile(const std::string& path)
 {

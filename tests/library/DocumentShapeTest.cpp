@@ -21,8 +21,8 @@ namespace {
 std::string Library(const std::string& filler)
 {
     return "<?xml version='1.0' encoding='utf-8'?>\n<ProcessLib><Paths><p id='1' value='a'>" + filler +
-           "</p></Paths><CompanyNames><c id='1' Value='V'/></CompanyNames><SignNames><s id='1' Value='S'/>"
-           "</SignNames><Processes><g Name='app.exe'><i id='1' PathIndex='1'/></g></Processes></ProcessLib>";
+        "</p></Paths><CompanyNames><c id='1' Value='V'/></CompanyNames><SignNames><s id='1' Value='S'/>"
+        "</SignNames><Processes><g Name='app.exe'><i id='1' PathIndex='1'/></g></Processes></ProcessLib>";
 }
 
 // Elements nested n levels deep, innermost empty.
@@ -55,7 +55,8 @@ TEST(DocumentShape, NestingUpToTheLimitLoadsOneLevelMoreIsRefused)
 {
     const size_t inside = kMaxDocumentDepth - kLibraryLevels;
     EXPECT_EQ(1, Load(Library(Nest(inside))));
-    EXPECT_EQ(DocumentShape::Acceptable, MeasureDocumentShape(Library(Nest(inside)).c_str(), Library(Nest(inside)).size()));
+    EXPECT_EQ(DocumentShape::Acceptable,
+              MeasureDocumentShape(Library(Nest(inside)).c_str(), Library(Nest(inside)).size()));
     const std::string deeper = Library(Nest(inside + 1));
     EXPECT_EQ(DocumentShape::TooDeep, MeasureDocumentShape(deeper.c_str(), deeper.size()));
     ProcessLibData store;
@@ -150,6 +151,6 @@ TEST(DocumentShape, LoadsAndRefusalsFitInA64KiBStack)
     EXPECT_LT(seconds, 5.0);
 }
 
-} // namespace
+}  // namespace
 
 }  // namespace appatlas

@@ -15,11 +15,25 @@ TEST(ParseIntegerText, ReadsLikeTheDocumentDefines)
         const char* text;
         int expected;
     } cases[] = {
-        {nullptr, 0}, {"", 0}, {"42", 42}, {"-42", -42}, {"+7", 7}, {" \t\r\n\v\f12", 12},
-        {"12abc", 12}, {"abc", 0}, {"-", 0}, {"- 5", 0}, {"0x10", 0}, {"3.9", 3},
-        {"2147483647", INT_MAX}, {"2147483648", INT_MAX}, {"-2147483648", INT_MIN},
-        {"-2147483649", INT_MIN}, {"99999999999999999999999999", INT_MAX},
-        {"-99999999999999999999999999", INT_MIN}, {"0000000000000000000000000001", 1},
+        {nullptr, 0},
+        {"", 0},
+        {"42", 42},
+        {"-42", -42},
+        {"+7", 7},
+        {" \t\r\n\v\f12", 12},
+        {"12abc", 12},
+        {"abc", 0},
+        {"-", 0},
+        {"- 5", 0},
+        {"0x10", 0},
+        {"3.9", 3},
+        {"2147483647", INT_MAX},
+        {"2147483648", INT_MAX},
+        {"-2147483648", INT_MIN},
+        {"-2147483649", INT_MIN},
+        {"99999999999999999999999999", INT_MAX},
+        {"-99999999999999999999999999", INT_MIN},
+        {"0000000000000000000000000001", 1},
     };
     for (const Case& c : cases) EXPECT_EQ(c.expected, ParseIntegerText(c.text)) << (c.text ? c.text : "(null)");
 }
@@ -38,6 +52,6 @@ TEST(FindAttributeValue, IgnoresAsciiCaseAndTakesTheFirstMatch)
     EXPECT_EQ(L"", ReadTextAttribute(e, "missing"));
 }
 
-} // namespace
+}  // namespace
 
 }  // namespace appatlas

@@ -19,7 +19,7 @@ std::string Doc(const std::string& paths = kPaths, const std::string& companies 
                 const std::string& extra = "")
 {
     return "<?xml version='1.0' encoding='utf-8'?>\n<ProcessLib>" + paths + companies + signers + extra + processes +
-           "</ProcessLib>";
+        "</ProcessLib>";
 }
 
 int Load(ProcessLibData& store, const std::string& text)
@@ -60,11 +60,18 @@ TEST(LibraryDocumentReader, AcceptsAndRejectsDocuments)
         {"section names are case-sensitive", Doc("<paths><p id='1' value='a'/></paths>"), 0},
         {"section found by name, must be an element",
          "<ProcessLib><!--Paths-->" + std::string(kPaths) + kCompanies + kSigners + kProcesses + "</ProcessLib>", 0},
-        {"repeated SignNames id", Doc(kPaths, kCompanies,
-                                      "<SignNames><s id='1' Value='a'/><s id='2' Value='b'/><s id='1' Value='c'/></SignNames>"), 0},
-        {"repeated CompanyNames id", Doc(kPaths, "<CompanyNames><c id='1' Value='a'/><c id='2' Value='b'/><c id='1' Value='c'/></CompanyNames>"), 1},
-        {"group without items", Doc(kPaths, kCompanies, kSigners, "<Processes><g Name='a.exe'/><g Name='b.exe'><i id='1'/></g></Processes>"), 1},
-        {"group starting with a comment", Doc(kPaths, kCompanies, kSigners, "<Processes><g Name='a.exe'><!--c--><i id='1'/></g></Processes>"), 1},
+        {"repeated SignNames id",
+         Doc(kPaths, kCompanies,
+             "<SignNames><s id='1' Value='a'/><s id='2' Value='b'/><s id='1' Value='c'/></SignNames>"),
+         0},
+        {"repeated CompanyNames id",
+         Doc(kPaths, "<CompanyNames><c id='1' Value='a'/><c id='2' Value='b'/><c id='1' Value='c'/></CompanyNames>"),
+         1},
+        {"group without items",
+         Doc(kPaths, kCompanies, kSigners, "<Processes><g Name='a.exe'/><g Name='b.exe'><i id='1'/></g></Processes>"),
+         1},
+        {"group starting with a comment",
+         Doc(kPaths, kCompanies, kSigners, "<Processes><g Name='a.exe'><!--c--><i id='1'/></g></Processes>"), 1},
         // The parser accepts several top-level elements; the first ProcessLib is read.
         {"second top-level ProcessLib ignored", Doc() + "<ProcessLib/>", 1},
         {"first top-level ProcessLib is used", "<ProcessLib/>" + Doc(), 0},
@@ -79,11 +86,13 @@ TEST(LibraryDocumentReader, AcceptsAndRejectsDocuments)
 TEST(LibraryDocumentReader, ReadsEveryItemField)
 {
     ProcessLibData store;
-    ASSERT_EQ(1, Load(store, Doc(kPaths, kCompanies, kSigners,
-                                 "<Processes><Group Name='NotePad.EXE'>"
-                                 "<Item id='12' DisplayName='Note &amp; Pad' Description='Editor' PathIndex='1'"
-                                 " PathLevel='2' CompanyNameIndex='1' SignNameIndex='1' ProcessType='3' CanClose='1'"
-                                 " SoftId='soft-1' Ignored='x'/></Group></Processes>")));
+    ASSERT_EQ(1,
+              Load(store,
+                   Doc(kPaths, kCompanies, kSigners,
+                       "<Processes><Group Name='NotePad.EXE'>"
+                       "<Item id='12' DisplayName='Note &amp; Pad' Description='Editor' PathIndex='1'"
+                       " PathLevel='2' CompanyNameIndex='1' SignNameIndex='1' ProcessType='3' CanClose='1'"
+                       " SoftId='soft-1' Ignored='x'/></Group></Processes>")));
     const auto items = ItemsNamed(store, L"notepad.exe");
     ASSERT_EQ(1u, items.size());
     const ProcessItem& item = items[0];
@@ -103,11 +112,13 @@ TEST(LibraryDocumentReader, ReadsEveryItemField)
 TEST(LibraryDocumentReader, AttributeNamesIgnoreCaseFirstMatchWinsAbsentIntegersAreZero)
 {
     ProcessLibData store;
-    ASSERT_EQ(1, Load(store, Doc("<Paths><p ID='0' VALUE='Zero'/><p id='5' Value='first' value='second'/></Paths>",
-                                 kCompanies, kSigners,
-                                 "<Processes><g NAME='a.exe'>"
-                                 "<i ID='4' displayname='Shout' CANCLOSE='1' canclose='0'/>"
-                                 "<i DisplayName='Bare'/></g></Processes>")));
+    ASSERT_EQ(1,
+              Load(store,
+                   Doc("<Paths><p ID='0' VALUE='Zero'/><p id='5' Value='first' value='second'/></Paths>", kCompanies,
+                       kSigners,
+                       "<Processes><g NAME='a.exe'>"
+                       "<i ID='4' displayname='Shout' CANCLOSE='1' canclose='0'/>"
+                       "<i DisplayName='Bare'/></g></Processes>")));
     EXPECT_EQ(L"Zero", store.GetPathByIndex(0));
     EXPECT_EQ(L"first", store.GetPathByIndex(5));
 
@@ -128,9 +139,12 @@ TEST(LibraryDocumentReader, AttributeNamesIgnoreCaseFirstMatchWinsAbsentIntegers
 TEST(LibraryDocumentReader, TablesKeepFirstEntriesAndDropEmptyPaths)
 {
     ProcessLibData store;
-    ASSERT_EQ(1, Load(store, Doc("<Paths><p id='1' value=''/><p id='1' value='Real'/><p id='1' value='Late'/>"
-                                 "<p id='-1' value='Negative'/><p value='NoId'/></Paths>",
-                                 "<CompanyNames><c id='1' Value='A'/><c id='2' Value='B'/><c id='1' Value='C'/></CompanyNames>")));
+    ASSERT_EQ(
+        1,
+        Load(store,
+             Doc("<Paths><p id='1' value=''/><p id='1' value='Real'/><p id='1' value='Late'/>"
+                 "<p id='-1' value='Negative'/><p value='NoId'/></Paths>",
+                 "<CompanyNames><c id='1' Value='A'/><c id='2' Value='B'/><c id='1' Value='C'/></CompanyNames>")));
     EXPECT_EQ(L"Real", store.GetPathByIndex(1));
     EXPECT_EQ(L"Negative", store.GetPathByIndex(-1));
     EXPECT_EQ(L"NoId", store.GetPathByIndex(0));
@@ -141,11 +155,13 @@ TEST(LibraryDocumentReader, TablesKeepFirstEntriesAndDropEmptyPaths)
 TEST(LibraryDocumentReader, GroupsFileUnderAsciiLowerCaseNamesInDocumentOrder)
 {
     ProcessLibData store;
-    ASSERT_EQ(1, Load(store, Doc(kPaths, kCompanies, kSigners,
-                                 "<Processes><g Name='Setup.exe'><i id='1'/><i id='2'/></g>"
-                                 "<g Name='Other.exe'><i id='9'/></g>"
-                                 "<g Name='SETUP.EXE'><i id='3'/></g>"
-                                 "<g Name='\xC3\x84PP.EXE'><i id='4'/></g></Processes>")));
+    ASSERT_EQ(1,
+              Load(store,
+                   Doc(kPaths, kCompanies, kSigners,
+                       "<Processes><g Name='Setup.exe'><i id='1'/><i id='2'/></g>"
+                       "<g Name='Other.exe'><i id='9'/></g>"
+                       "<g Name='SETUP.EXE'><i id='3'/></g>"
+                       "<g Name='\xC3\x84PP.EXE'><i id='4'/></g></Processes>")));
     std::vector<int> ids;
     for (const ProcessItem& item : ItemsNamed(store, L"setup.exe")) ids.push_back(item.Id);
     EXPECT_EQ((std::vector<int>{1, 2, 3}), ids);
@@ -161,7 +177,7 @@ TEST(LibraryDocumentReader, FindsEveryNameAfterTheLoad)
     std::string groups = "<Processes><g><i id='1'/></g>";
     for (int n = 2; n < 400; n += 2)
         groups += "<g Name='a" + std::to_string(n) + ".exe'><i id='" + std::to_string(n) + "'/><i id='" +
-                  std::to_string(n + 1) + "'/></g>";
+            std::to_string(n + 1) + "'/></g>";
     groups += "</Processes>";
     ProcessLibData store;
     ASSERT_EQ(1, Load(store, Doc(kPaths, kCompanies, kSigners, groups)));
@@ -204,15 +220,18 @@ TEST(LibraryDocumentReader, Maxima)
     struct Case {
         const char* declared;
         int expected;
-    } cases[] = {{"<MaxProcessItemId id='100'/>", 100}, {"<MaxProcessItemId id='10'/>", 40}, {"", 40},
+    } cases[] = {{"<MaxProcessItemId id='100'/>", 100},
+                 {"<MaxProcessItemId id='10'/>", 40},
+                 {"", 40},
                  {"<MaxProcessItemId/>", 40}};
     for (const Case& c : cases) {
         ProcessLibData store;
-        ASSERT_EQ(1, Load(store, Doc("<Paths><p id='-5' value='a'/><p id='3' value='b'/></Paths>",
-                                     "<CompanyNames><c id='8' Value='a'/></CompanyNames>",
-                                     "<SignNames><s id='-2' Value='a'/></SignNames>",
-                                     "<Processes><g Name='a.exe'><i id='40'/><i id='7'/></g></Processes>",
-                                     c.declared)));
+        ASSERT_EQ(1,
+                  Load(store,
+                       Doc("<Paths><p id='-5' value='a'/><p id='3' value='b'/></Paths>",
+                           "<CompanyNames><c id='8' Value='a'/></CompanyNames>",
+                           "<SignNames><s id='-2' Value='a'/></SignNames>",
+                           "<Processes><g Name='a.exe'><i id='40'/><i id='7'/></g></Processes>", c.declared)));
         EXPECT_EQ(c.expected, store.MaxProcessItemId) << c.declared;
         EXPECT_EQ(3, store.MaxPathId);
         EXPECT_EQ(8, store.MaxCompanyNameId);
@@ -226,13 +245,16 @@ TEST(LibraryDocumentReader, TextsAndLineEnds)
     // "\xFF" is not UTF-8 in any position: the load still succeeds and the
     // text follows the system's replacement rules. Attribute values see
     // normalised line ends.
-    const std::string doc = Doc(kPaths, kCompanies, kSigners,
-                                "<Processes>\r\n<g Name='a.exe'>\r<i id='1' DisplayName='x\xE2\x82\xACy' SoftId='s\xFFt'"
-                                " Description='line1\r\nline2\rline3'/></g></Processes>");
+    const std::string doc =
+        Doc(kPaths, kCompanies, kSigners,
+            "<Processes>\r\n<g Name='a.exe'>\r<i id='1' DisplayName='x\xE2\x82\xACy' SoftId='s\xFFt'"
+            " Description='line1\r\nline2\rline3'/></g></Processes>");
     ASSERT_EQ(1, Load(store, doc));
     const auto items = ItemsNamed(store, L"a.exe");
     ASSERT_EQ(1u, items.size());
-    EXPECT_EQ(L"x\x20AC" L"y", items[0].DisplayName);
+    EXPECT_EQ(L"x\x20AC"
+              L"y",
+              items[0].DisplayName);
     EXPECT_EQ(L's', items[0].SoftId.front());
     EXPECT_EQ(L't', items[0].SoftId.back());
     EXPECT_EQ(std::wstring::npos, items[0].Description.find(L'\r'));
@@ -269,6 +291,6 @@ TEST(LibraryDocumentReader, FailedLoadsKeepWhatEarlierSectionsStored)
     EXPECT_NE(std::wstring::npos, store.LoadFailure().find(L"SignNames"));
 }
 
-} // namespace
+}  // namespace
 
 }  // namespace appatlas

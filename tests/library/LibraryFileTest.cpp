@@ -50,6 +50,8 @@ protected:
 TEST_F(LibraryFileTest, HeaderTestsAndReadOutcomes)
 {
     const std::string doc = "<ProcessLib/>";
+    // One case a line, as the table it is.
+    // clang-format off
     const HeaderCase cases[] = {
         {"valid", [&] { return Packed(doc); }, 1, 1, doc},
         {"79 bytes", [&] { return Packed(doc).substr(0, 79); }, 0, 0, ""},
@@ -68,6 +70,7 @@ TEST_F(LibraryFileTest, HeaderTestsAndReadOutcomes)
         {"key 0 stores plain text", [&] { return Packed(doc, 0); }, 1, 1, doc},
         {"compat level 2 is not the container's business", [&] { return Packed(doc, 0x33, 2); }, 1, 1, doc},
     };
+    // clang-format on
     for (const HeaderCase& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string bytes = c.make();
@@ -129,8 +132,8 @@ TEST_F(LibraryFileTest, MissingFileAndFileOpenForWritingElsewhereAreRefused)
         EXPECT_EQ(0, ReadLibraryFile(path, content));
     }
     {
-        UniqueHandle reader(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                                        nullptr));
+        UniqueHandle reader(
+            CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
         ASSERT_TRUE(reader.Valid());
         EXPECT_EQ(1, CheckLibraryFileHeader(path, header));
         EXPECT_EQ(1, ReadLibraryFile(path, content));
@@ -174,6 +177,6 @@ TEST_F(LibraryFileTest, ADirectoryIsNotADataFile)
     EXPECT_EQ(0, CheckLibraryFileHeader(temp.Path(), header));
 }
 
-} // namespace
+}  // namespace
 
 }  // namespace appatlas

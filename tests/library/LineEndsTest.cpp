@@ -35,6 +35,6 @@ TEST(LineEnds, NormalisedInPlace)
     }
 }
 
-} // namespace
+}  // namespace
 
 }  // namespace appatlas

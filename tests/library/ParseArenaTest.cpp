@@ -66,6 +66,6 @@ TEST(ParseArena, WhatDoesNotFitComesFromTheHeap)
     small.reset();
 }
 
-} // namespace
+}  // namespace
 
 }  // namespace appatlas

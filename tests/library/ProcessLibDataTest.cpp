@@ -108,6 +108,6 @@ TEST(ProcessItem, DefaultsOfAnUnfilledItem)
     EXPECT_EQ(1, item.CanClose);
 }
 
-} // namespace
+}  // namespace
 
 }  // namespace appatlas

@@ -30,6 +30,6 @@ TEST(LockerGuard, ReleasesWhenAnExceptionPasses)
     LockerGuard unserialised(nullptr);
 }
 
-} // namespace
+}  // namespace
 
 }  // namespace appatlas

@@ -59,6 +59,6 @@ TEST(KernelHandleOwner, NullAndInvalidHandleValueAreBothEmpty)
     EXPECT_FALSE(GetHandleInformation(raw, &flags)) << "the handle was closed";
 }
 
-} // namespace
+}  // namespace
 
 }  // namespace appatlas

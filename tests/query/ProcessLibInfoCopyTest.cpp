@@ -49,6 +49,6 @@ TEST(ProcessLibRecord, ValuesAtConstruction)
     EXPECT_EQ(1, record.CanClose);
 }
 
-} // namespace
+}  // namespace
 
 }  // namespace appatlas

@@ -41,6 +41,6 @@ TEST(ProcessLibQueryImp, EachFailedAttemptReplacesTheContext)
     EXPECT_EQ(1u, loaded->Store->ItemsByName.size());
 }
 
-} // namespace
+}  // namespace
 
 }  // namespace appatlas

@@ -46,8 +46,12 @@ static_assert(offsetof(ProcessLibInfo, CanClose) == 40, "record layout");
 // A library that loads: one item, one entry in each table.
 LibraryDocumentBuilder OneApp()
 {
-    return LibraryDocumentBuilder().Path(1, "Vendor\\App").Company(1, "Vendor").Signer(1, "Vendor Inc")
-        .Group("app.exe").Item(1, {{"DisplayName", "App"}});
+    return LibraryDocumentBuilder()
+        .Path(1, "Vendor\\App")
+        .Company(1, "Vendor")
+        .Signer(1, "Vendor Inc")
+        .Group("app.exe")
+        .Item(1, {{"DisplayName", "App"}});
 }
 
 class QueryFace : public ::testing::Test {
@@ -174,8 +178,12 @@ TEST_F(QueryFace, QueriesWithBadArgumentsReturnZeroAndLeaveTheOutArgument)
 // no table holds.
 LibraryDocumentBuilder KnownApp()
 {
-    return LibraryDocumentBuilder().Path(1, "Vendor\\App").Company(1, "Vendor").Signer(1, "Vendor Inc")
-        .Group("app.exe").Item(7, {1, 99, -1}, {{"DisplayName", "App"}, {"SoftId", "soft"}, {"CanClose", 1}});
+    return LibraryDocumentBuilder()
+        .Path(1, "Vendor\\App")
+        .Company(1, "Vendor")
+        .Signer(1, "Vendor Inc")
+        .Group("app.exe")
+        .Item(7, {1, 99, -1}, {{"DisplayName", "App"}, {"SoftId", "soft"}, {"CanClose", 1}});
 }
 const wchar_t kKnownExe[] = L"C:\\nowhere\\Vendor\\App\\app.exe";
 
@@ -284,6 +292,6 @@ TEST_F(QueryFace, RelativePathIsTestedFromTheHostDirectoryButOpenedFromTheCurren
     SetCurrentDirectoryW(previous);
 }
 
-} // namespace
+}  // namespace
 
 }  // namespace appatlas

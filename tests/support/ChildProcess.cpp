@@ -28,7 +28,7 @@ void Drain(HANDLE pipe, std::string& into)
     while (ReadFile(pipe, buffer, sizeof buffer, &read, nullptr) && read > 0) into.append(buffer, read);
 }
 
-} // namespace
+}  // namespace
 
 std::wstring Quote(const std::wstring& argument)
 {

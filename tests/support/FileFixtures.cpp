@@ -10,12 +10,12 @@ namespace appatlas {
 
 void WriteBytes(const std::wstring& path, const std::string& bytes)
 {
-    UniqueHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                  nullptr));
+    UniqueHandle file(
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid()) throw std::runtime_error("cannot create a fixture file");
     DWORD written = 0;
-    if (!bytes.empty() && (!WriteFile(file.Get(), bytes.data(), DWORD(bytes.size()), &written, nullptr) ||
-                           written != bytes.size()))
+    if (!bytes.empty() &&
+        (!WriteFile(file.Get(), bytes.data(), DWORD(bytes.size()), &written, nullptr) || written != bytes.size()))
         throw std::runtime_error("cannot write a fixture file");
 }
 
@@ -26,8 +26,8 @@ std::string ReadBytes(const std::wstring& path)
     if (!file.Valid()) throw std::runtime_error("cannot open a file to read");
     std::string bytes(GetFileSize(file.Get(), nullptr), '\0');
     DWORD read = 0;
-    if (!bytes.empty() && (!ReadFile(file.Get(), &bytes[0], DWORD(bytes.size()), &read, nullptr) ||
-                           read != bytes.size()))
+    if (!bytes.empty() &&
+        (!ReadFile(file.Get(), &bytes[0], DWORD(bytes.size()), &read, nullptr) || read != bytes.size()))
         throw std::runtime_error("cannot read a file");
     return bytes;
 }

@@ -26,7 +26,8 @@ private:
     }
     void SkipSpace()
     {
-        while (at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == '\t' || text_[at_] == '\n' || text_[at_] == '\r'))
+        while (at_ < text_.size() &&
+               (text_[at_] == ' ' || text_[at_] == '\t' || text_[at_] == '\n' || text_[at_] == '\r'))
             ++at_;
     }
     bool Take(char c)
@@ -102,10 +103,14 @@ private:
         for (int i = 0; i < 4; ++i) {
             const char h = text_[at_++];
             unit <<= 4;
-            if (h >= '0' && h <= '9') unit |= unsigned(h - '0');
-            else if (h >= 'a' && h <= 'f') unit |= unsigned(h - 'a' + 10);
-            else if (h >= 'A' && h <= 'F') unit |= unsigned(h - 'A' + 10);
-            else Fail("bad hex digit");
+            if (h >= '0' && h <= '9')
+                unit |= unsigned(h - '0');
+            else if (h >= 'a' && h <= 'f')
+                unit |= unsigned(h - 'a' + 10);
+            else if (h >= 'A' && h <= 'F')
+                unit |= unsigned(h - 'A' + 10);
+            else
+                Fail("bad hex digit");
         }
         return unit;
     }
@@ -175,7 +180,7 @@ void Require(bool ok, const char* what)
 {
     if (!ok) throw std::runtime_error(std::string("JSON value is not ") + what);
 }
-} // namespace
+}  // namespace
 
 bool JsonValue::Boolean() const
 {

@@ -39,11 +39,11 @@ std::string Table(const char* section, const char* element, const char* valueNam
     std::string out = std::string("<") + section + ">";
     for (const auto& entry : entries)
         out += std::string("<") + element + AttributeText("id", std::to_string(entry.Id)) +
-               AttributeText(valueName, entry.Value) + "/>";
+            AttributeText(valueName, entry.Value) + "/>";
     return out + "</" + section + ">";
 }
 
-} // namespace
+}  // namespace
 
 LibraryDocumentBuilder& LibraryDocumentBuilder::Path(int id, const std::string& value)
 {
@@ -85,8 +85,8 @@ LibraryDocumentBuilder& LibraryDocumentBuilder::Item(int id, const Attributes& a
 
 LibraryDocumentBuilder& LibraryDocumentBuilder::Item(int id, References references, const Attributes& attributes)
 {
-    Attributes all = {{"PathIndex", references.Path}, {"CompanyNameIndex", references.Company},
-                      {"SignNameIndex", references.Signer}};
+    Attributes all = {
+        {"PathIndex", references.Path}, {"CompanyNameIndex", references.Company}, {"SignNameIndex", references.Signer}};
     all.insert(all.end(), attributes.begin(), attributes.end());
     return Item(id, all);
 }

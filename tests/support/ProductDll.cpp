@@ -6,8 +6,7 @@
 
 namespace appatlas {
 
-ProductDll::ProductDll(const std::wstring& path)
-    : module_(path.c_str())
+ProductDll::ProductDll(const std::wstring& path) : module_(path.c_str())
 {
     create = module_.Export<PFN_APPATLAS_CREATE_QUERY>("a");
     destroy = module_.Export<PFN_APPATLAS_DESTROY_QUERY>("b");

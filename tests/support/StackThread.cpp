@@ -35,7 +35,7 @@ DWORD WINAPI RunJob(void* argument)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 bool RunOnStack(size_t reserve, const std::function<void()>& work)
 {

@@ -14,8 +14,8 @@ TempDirectory::TempDirectory()
     if (GetTempPathW(MAX_PATH, base) == 0) throw std::runtime_error("GetTempPathW failed");
     static LONG counter = 0;
     for (int attempt = 0; attempt < 1000; ++attempt) {
-        const std::wstring candidate = std::wstring(base) + L"aat-" + std::to_wstring(GetCurrentProcessId()) +
-                                       L"-" + std::to_wstring(InterlockedIncrement(&counter));
+        const std::wstring candidate = std::wstring(base) + L"aat-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+            std::to_wstring(InterlockedIncrement(&counter));
         if (CreateDirectoryW(candidate.c_str(), nullptr)) {
             path_ = candidate;
             return;

@@ -34,11 +34,20 @@ std::wstring SampleLibrary()
 
 TEST(Cli, UsageErrorsExitWithTwo)
 {
-    const std::wstring cases[] = {L"", L"frobnicate", L"pack only-one.xml", L"pack a b c",
-                                  L"pack a.xml b.dat --key", L"pack a.xml b.dat --key 256",
-                                  L"pack a.xml b.dat --key -1", L"pack a.xml b.dat --compat x",
-                                  L"unpack a.dat", L"inspect", L"inspect a b", L"where x",
-                                  L"apply", L"apply a.upd b.upd"};
+    const std::wstring cases[] = {L"",
+                                  L"frobnicate",
+                                  L"pack only-one.xml",
+                                  L"pack a b c",
+                                  L"pack a.xml b.dat --key",
+                                  L"pack a.xml b.dat --key 256",
+                                  L"pack a.xml b.dat --key -1",
+                                  L"pack a.xml b.dat --compat x",
+                                  L"unpack a.dat",
+                                  L"inspect",
+                                  L"inspect a b",
+                                  L"where x",
+                                  L"apply",
+                                  L"apply a.upd b.upd"};
     for (const std::wstring& args : cases) {
         const ChildResult r = Cli(args);
         EXPECT_EQ(2u, r.ExitCode) << Widen(r.Err).c_str();
@@ -82,22 +91,30 @@ TEST(Cli, InspectPrintsHeaderAndCounts)
     const std::wstring xml = temp.File(L"lib.xml");
     const std::wstring dat = temp.File(L"appatlas.dat");
     // Two groups named alike in different case count as one name.
-    WriteBytes(xml, LibraryDocumentBuilder()
-                        .Path(3, "a").Path(9, "b").Path(9, "c")
-                        .Company(2, "x")
-                        .Signer(-4, "y").Signer(5, "z")
-                        .MaxItemId(100)
-                        .Group("Setup.exe").Item(1).Item(2)
-                        .Group("SETUP.EXE").Item(7)
-                        .Group("app.exe").Item(3)
-                        .Xml());
+    WriteBytes(xml,
+               LibraryDocumentBuilder()
+                   .Path(3, "a")
+                   .Path(9, "b")
+                   .Path(9, "c")
+                   .Company(2, "x")
+                   .Signer(-4, "y")
+                   .Signer(5, "z")
+                   .MaxItemId(100)
+                   .Group("Setup.exe")
+                   .Item(1)
+                   .Item(2)
+                   .Group("SETUP.EXE")
+                   .Item(7)
+                   .Group("app.exe")
+                   .Item(3)
+                   .Xml());
     ASSERT_EQ(0u, Cli(L"pack " + Quote(xml) + L" " + Quote(dat) + L" --key 7").ExitCode);
     const ChildResult r = Cli(L"inspect " + Quote(dat));
     EXPECT_EQ(0u, r.ExitCode) << r.Err;
-    for (const char* line : {"Magic: 0x46515752", "CompatLevel: 0", "DataOffset: 80", "ScrambleMethod: 1",
-                             "ScrambleKey: 0x00000007", "Paths: 2", "CompanyNames: 1", "SignNames: 2", "Groups: 2",
-                             "Items: 4", "MaxPathId: 9", "MaxCompanyNameId: 2", "MaxSignNameId: 5",
-                             "MaxProcessItemId: 100"})
+    for (const char* line :
+         {"Magic: 0x46515752", "CompatLevel: 0", "DataOffset: 80", "ScrambleMethod: 1", "ScrambleKey: 0x00000007",
+          "Paths: 2", "CompanyNames: 1", "SignNames: 2", "Groups: 2", "Items: 4", "MaxPathId: 9", "MaxCompanyNameId: 2",
+          "MaxSignNameId: 5", "MaxProcessItemId: 100"})
         EXPECT_NE(std::string::npos, r.Out.find(line)) << line << "\n" << r.Out;
 
     const ChildResult json = Cli(L"inspect --json " + Quote(dat));
@@ -158,7 +175,7 @@ TEST(Cli, FailuresNameTheFileAndTheReason)
     EXPECT_NE(std::string::npos, truncated.Err.find("FileSize")) << truncated.Err;
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -171,11 +188,12 @@ TEST(CliLint, SampleIsCleanAndABrokenLibraryIsReportedAsTextAndJson)
     TempDirectory temp;
     const std::wstring xml = temp.File(L"broken.xml");
     const std::wstring dat = temp.File(L"broken.dat");
-    WriteBytes(xml, "<ProcessLib>\r\n<Paths><p id='1' value='App\\'/></Paths>\r\n"
-                    "<CompanyNames><c id='1' Value='A'/></CompanyNames>\r\n"
-                    "<SignNames><s id='1' Value='S'/><s id='1' Value='T'/></SignNames>\r\n"
-                    "<Processes><g Name='a.exe'><i id='1' PathIndex='1' CanClose='1'/></g></Processes>\r\n"
-                    "</ProcessLib>");
+    WriteBytes(xml,
+               "<ProcessLib>\r\n<Paths><p id='1' value='App\\'/></Paths>\r\n"
+               "<CompanyNames><c id='1' Value='A'/></CompanyNames>\r\n"
+               "<SignNames><s id='1' Value='S'/><s id='1' Value='T'/></SignNames>\r\n"
+               "<Processes><g Name='a.exe'><i id='1' PathIndex='1' CanClose='1'/></g></Processes>\r\n"
+               "</ProcessLib>");
     ASSERT_EQ(0u, Cli(L"pack " + Quote(xml) + L" " + Quote(dat)).ExitCode);
 
     const ChildResult text = Cli(L"lint " + Quote(xml));
@@ -200,7 +218,7 @@ TEST(CliLint, SampleIsCleanAndABrokenLibraryIsReportedAsTextAndJson)
     EXPECT_EQ(1u, Cli(L"lint " + Quote(temp.File(L"missing.xml"))).ExitCode);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -227,6 +245,6 @@ TEST(CliVersion, TheToolAndTheDllsVersionResourceAgree)
     EXPECT_EQ(L"AppAtlas Project", GetFileCompanyName(dll.c_str()));
 }
 
-} // namespace
+}  // namespace
 
 }  // namespace appatlas

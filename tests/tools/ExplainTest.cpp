@@ -31,16 +31,25 @@ TEST(CliExplain, AnswersAsTheModuleDoesOverManyPaths)
     ASSERT_TRUE(CopyFileW((std::wstring(L"Z:") + APPATLAS_SIGNED_FIXTURE).c_str(),
                           temp.File(L"signed\\setup.exe").c_str(), FALSE));
 
-    std::vector<std::wstring> paths = {
-        L"C:\\windows\\regedit.exe", L"C:\\windows\\system32\\notepad.exe", L"C:\\windows\\notepad.exe",
-        L"C:\\windows\\system32\\cmd.exe", temp.File(L"signed\\setup.exe"), L"C:\\x.exe", L"notepad.exe",
-        L"C:/Windows/notepad.exe", L"\\\\server\\share\\Windows\\notepad.exe"};
-    const wchar_t* names[] = {L"NOTEPAD.EXE", L"cmd.exe", L"lumen.exe", L"setup.exe", L"bwplayer.exe",
-                              L"corvid.exe", L"unknown.exe"};
-    const wchar_t* directories[] = {L"C:\\Windows\\", L"D:\\ windows \\\\system32\\",
-                                    L"C:\\Program Files\\Lumen Editor\\", L"D:\\Apps\\Lumen Editor\\",
-                                    L"C:\\Users\\me\\Downloads\\", L"E:\\Brightwave\\Player\\",
-                                    L"C:\\Program Files\\Corvid Tools\\", L"C:\\"};
+    std::vector<std::wstring> paths = {L"C:\\windows\\regedit.exe",
+                                       L"C:\\windows\\system32\\notepad.exe",
+                                       L"C:\\windows\\notepad.exe",
+                                       L"C:\\windows\\system32\\cmd.exe",
+                                       temp.File(L"signed\\setup.exe"),
+                                       L"C:\\x.exe",
+                                       L"notepad.exe",
+                                       L"C:/Windows/notepad.exe",
+                                       L"\\\\server\\share\\Windows\\notepad.exe"};
+    const wchar_t* names[] = {L"NOTEPAD.EXE",  L"cmd.exe",    L"lumen.exe",  L"setup.exe",
+                              L"bwplayer.exe", L"corvid.exe", L"unknown.exe"};
+    const wchar_t* directories[] = {L"C:\\Windows\\",
+                                    L"D:\\ windows \\\\system32\\",
+                                    L"C:\\Program Files\\Lumen Editor\\",
+                                    L"D:\\Apps\\Lumen Editor\\",
+                                    L"C:\\Users\\me\\Downloads\\",
+                                    L"E:\\Brightwave\\Player\\",
+                                    L"C:\\Program Files\\Corvid Tools\\",
+                                    L"C:\\"};
     for (const wchar_t* directory : directories)
         for (const wchar_t* name : names) paths.push_back(std::wstring(directory) + name);
 
@@ -86,14 +95,14 @@ TEST(CliExplain, TextShowsKeysStagesAndTheAnswer)
     const ChildResult r = Cli(L"explain --library " + Quote(dat) + L" C:\\windows\\regedit.exe");
     EXPECT_EQ(0u, r.ExitCode) << r.Err;
     for (const char* text : {"file name: regedit.exe", "candidates: 2", "directory keys: one level \"windows\"",
-                             "directory stage: selected [], not settled",
-                             "company stage: file text \"", "answer: id 3 \"Registry Editor\""})
+                             "directory stage: selected [], not settled", "company stage: file text \"",
+                             "answer: id 3 \"Registry Editor\""})
         EXPECT_NE(std::string::npos, r.Out.find(text)) << text << "\n" << r.Out;
 
     EXPECT_EQ(2u, Cli(L"explain").ExitCode);
     EXPECT_EQ(1u, Cli(L"explain --library " + Quote(temp.File(L"none.dat")) + L" C:\\x.exe").ExitCode);
 }
 
-} // namespace
+}  // namespace
 
 }  // namespace appatlas

@@ -52,6 +52,6 @@ TEST(JsonWriter, NestedMembersAndArraysGetTheirCommas)
     EXPECT_EQ(4u, JsonValue::Parse(json.Text())["list"].Items().size());
 }
 
-} // namespace
+}  // namespace
 
 }  // namespace appatlas

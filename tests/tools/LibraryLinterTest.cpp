@@ -58,17 +58,21 @@ TEST(LibraryLinter, TheCleanLibraryHasNoFindings)
 
 TEST(LibraryLinter, EachRuleOnALibraryThatBreaksIt)
 {
-    const std::string item1 = "<i id='1' PathIndex='1' CompanyNameIndex='1' SignNameIndex='1' CanClose='1' Description='App'/>";
+    const std::string item1 =
+        "<i id='1' PathIndex='1' CompanyNameIndex='1' SignNameIndex='1' CanClose='1' Description='App'/>";
     const std::string paths = "<Paths>\n<p id='1' value='Vendor\\App'/>\n<p id='2' value='Other'/>\n</Paths>\n";
     const Case cases[] = {
         {"xml-error", true, "</g>", "</h>", "</h>"},
         {"section-missing", true, kClean, "<ProcessLibs/>\n", ""},
-        {"section-missing", true, "<CompanyNames>\n<c id='1' Value='Vendor'/>\n<c id='2' Value='Other Co'/>\n</CompanyNames>\n", "", "<ProcessLib>"},
+        {"section-missing", true,
+         "<CompanyNames>\n<c id='1' Value='Vendor'/>\n<c id='2' Value='Other Co'/>\n</CompanyNames>\n", "",
+         "<ProcessLib>"},
         {"section-missing", true, "<ProcessLib>\n", "<ProcessLib>\n<!--SignNames-->\n", "<!--SignNames-->"},
         {"section-empty", true, paths, "<Paths>\n</Paths>\n", "<Paths>"},
         {"section-first-not-element", true, "<SignNames>\n", "<SignNames>\n<!-- signers -->\n", "<!-- signers -->"},
         {"section-first-not-element", true, "<Processes>\n", "<Processes>text\n", "<Processes>"},
-        {"group-first-not-element", false, "<g Name='app.exe'>\n", "<g Name='app.exe'>\n<!-- items -->\n", "<!-- items -->"},
+        {"group-first-not-element", false, "<g Name='app.exe'>\n", "<g Name='app.exe'>\n<!-- items -->\n",
+         "<!-- items -->"},
         {"duplicate-path-id", false, "<p id='2' value='Other'/>", "<p id='1' value='Other'/>", ""},
         {"path-never-matches", false, "<p id='2' value='Other'/>", "<p id='2' value=''/><p id='2' value='Other'/>", ""},
         {"path-never-matches", false, "value='Other'", "value='\\Other'", ""},
@@ -76,19 +80,26 @@ TEST(LibraryLinter, EachRuleOnALibraryThatBreaksIt)
         {"path-never-matches", false, "value='Other'", "value='a\\b\\Other'", ""},
         {"path-never-matches", false, "value='Other'", "value=' Other'", ""},
         {"path-never-matches", false, "value='Vendor\\App'", "value='Vendor \\App'", ""},
-        {"duplicate-company-id", false, "<c id='2' Value='Other Co'/>", "<c id='1' Value='Other Co'/><c id='2' Value='x'/>", ""},
-        {"duplicate-signer-id", true, "<s id='2' Value='Other Signer'/>", "<s id='1' Value='Other Signer'/><s id='2' Value='x'/>", ""},
+        {"duplicate-company-id", false, "<c id='2' Value='Other Co'/>",
+         "<c id='1' Value='Other Co'/><c id='2' Value='x'/>", ""},
+        {"duplicate-signer-id", true, "<s id='2' Value='Other Signer'/>",
+         "<s id='1' Value='Other Signer'/><s id='2' Value='x'/>", ""},
         {"company-text-shadowed", false, "Value='Other Co'", "Value='VENDOR'", ""},
         {"signer-text-shadowed", false, "Value='Vendor Signer'", "Value='other SIGNER'", "Other Signer"},
         {"unknown-path-id", false, "PathIndex='2'", "PathIndex='7'", ""},
         {"unknown-name-id", false, "CompanyNameIndex='2'", "CompanyNameIndex='9'", ""},
         {"unknown-name-id", false, "SignNameIndex='2'", "SignNameIndex='0'", ""},
-        {"item-missing-attribute", false, item1, "<i PathIndex='1' CompanyNameIndex='1' SignNameIndex='1' CanClose='1'/>", ""},
+        {"item-missing-attribute", false, item1,
+         "<i PathIndex='1' CompanyNameIndex='1' SignNameIndex='1' CanClose='1'/>", ""},
         {"item-missing-attribute", false, item1, "<i id='1' CompanyNameIndex='1' SignNameIndex='1' CanClose='1'/>", ""},
-        {"item-missing-attribute", false, item1, "<i id='1' PathIndex='1' CompanyNameIndex='1' SignNameIndex='1'/>", ""},
+        {"item-missing-attribute", false, item1, "<i id='1' PathIndex='1' CompanyNameIndex='1' SignNameIndex='1'/>",
+         ""},
         {"group-name-not-folded", false, "Name='app.exe'", "Name='\xC3\x84rger.exe'", ""},
-        {"unsettled-descriptions", false, "PathIndex='2' CompanyNameIndex='2' SignNameIndex='2' CanClose='1' Description='Other app'", "PathIndex='1' CompanyNameIndex='2' SignNameIndex='2' CanClose='1' Description='APP'", ""},
-        {"unsettled-descriptions", false, "CompanyNameIndex='2' SignNameIndex='2' CanClose='1' Description='Other app'", "CompanyNameIndex='1' SignNameIndex='2' CanClose='1' Description='aPP'", ""},
+        {"unsettled-descriptions", false,
+         "PathIndex='2' CompanyNameIndex='2' SignNameIndex='2' CanClose='1' Description='Other app'",
+         "PathIndex='1' CompanyNameIndex='2' SignNameIndex='2' CanClose='1' Description='APP'", ""},
+        {"unsettled-descriptions", false, "CompanyNameIndex='2' SignNameIndex='2' CanClose='1' Description='Other app'",
+         "CompanyNameIndex='1' SignNameIndex='2' CanClose='1' Description='aPP'", ""},
         {"invalid-utf8", false, "Value='Other Co'", "Value='Other \xFF Co'", ""},
         {"zero-byte", false, "<Processes>", std::string("<Processes>\0", 12), ""},
     };
@@ -156,6 +167,6 @@ TEST(LibraryLinter, ColumnsCountCharactersFromOne)
     EXPECT_EQ(3, findings[0].Column);
 }
 
-} // namespace
+}  // namespace
 
 }  // namespace appatlas

@@ -15,10 +15,16 @@ namespace {
 std::string Library()
 {
     return LibraryDocumentBuilder()
-        .Path(1, "Vendor\\App").Company(1, "Vendor \"Quoted\" Co").Signer(1, "Unused")
+        .Path(1, "Vendor\\App")
+        .Company(1, "Vendor \"Quoted\" Co")
+        .Signer(1, "Unused")
         .Group("app.exe")
-        .Item(7, {1, 1, -1}, {{"DisplayName", "App"}, {"Description", "Tab\there"}, {"ProcessType", 2},
-                              {"CanClose", 0}, {"SoftId", "vendor.app"}})
+        .Item(7, {1, 1, -1},
+              {{"DisplayName", "App"},
+               {"Description", "Tab\there"},
+               {"ProcessType", 2},
+               {"CanClose", 0},
+               {"SoftId", "vendor.app"}})
         .File(0x33, 1);
 }
 
@@ -45,17 +51,16 @@ TEST_F(QueryCommand, PrintsEveryFieldAndExitsZeroWhenAllAreKnown)
 {
     const ChildResult r = Cli(L"--library " + Quote(library) + L" C:\\x\\Vendor\\App\\app.exe");
     EXPECT_EQ(0u, r.ExitCode) << r.Err;
-    for (const char* line : {"C:\\x\\Vendor\\App\\app.exe\n", "  Id: 7\n", "  Name: app.exe\n", "  DisplayName: App\n",
-                             "  Description: Tab\there\n", "  Path: Vendor\\App\n",
-                             "  CompanyName: Vendor \"Quoted\" Co\n", "  SignName: \n", "  SoftId: vendor.app\n",
-                             "  ProcessType: 2\n", "  CanClose: 0\n"})
+    for (const char* line :
+         {"C:\\x\\Vendor\\App\\app.exe\n", "  Id: 7\n", "  Name: app.exe\n", "  DisplayName: App\n",
+          "  Description: Tab\there\n", "  Path: Vendor\\App\n", "  CompanyName: Vendor \"Quoted\" Co\n",
+          "  SignName: \n", "  SoftId: vendor.app\n", "  ProcessType: 2\n", "  CanClose: 0\n"})
         EXPECT_NE(std::string::npos, r.Out.find(line)) << line << " in\n" << r.Out;
 }
 
 TEST_F(QueryCommand, OneUnknownPathMakesTheExitCodeOneAndJsonSaysWhich)
 {
-    const ChildResult r =
-        Cli(L"--json --library " + Quote(library) + L" C:\\x\\Vendor\\App\\app.exe C:\\x\\other.exe");
+    const ChildResult r = Cli(L"--json --library " + Quote(library) + L" C:\\x\\Vendor\\App\\app.exe C:\\x\\other.exe");
     EXPECT_EQ(1u, r.ExitCode);
     EXPECT_EQ("{\"path\":\"C:\\\\x\\\\Vendor\\\\App\\\\app.exe\",\"found\":true,\"Id\":7,\"Name\":\"app.exe\","
               "\"DisplayName\":\"App\",\"Description\":\"Tab\\u0009here\",\"Path\":\"Vendor\\\\App\","
@@ -76,13 +81,14 @@ TEST_F(QueryCommand, ALibraryThatDoesNotLoadAndMissingArgumentsAreReported)
     EXPECT_NE(std::string::npos, missing.Err.find("none.dat: library does not load"));
     EXPECT_EQ("", missing.Out);
 
-    for (const std::wstring& args : {std::wstring(L""), std::wstring(L"--json"), std::wstring(L"C:\\x.exe --library")}) {
+    for (const std::wstring& args :
+         {std::wstring(L""), std::wstring(L"--json"), std::wstring(L"C:\\x.exe --library")}) {
         const ChildResult usage = Cli(args);
         EXPECT_EQ(2u, usage.ExitCode);
         EXPECT_NE(std::string::npos, usage.Err.find("usage:"));
     }
 }
 
-} // namespace
+}  // namespace
 
 }  // namespace appatlas

@@ -31,10 +31,14 @@ TEST(CliScan, FindsAndIdentifiesThisProcessThroughTheModule)
     TempDirectory temp;
     const std::wstring xml = temp.File(L"lib.xml");
     const std::wstring dat = temp.File(L"appatlas.dat");
-    WriteBytes(xml, LibraryDocumentBuilder().Path(1, "x").Company(1, "x").Signer(1, "x")
-                        .Group("CLI_TESTS.EXE")
-                        .Item(77, {{"PathIndex", -1}, {"DisplayName", "The scan test"}, {"CanClose", 1}})
-                        .Xml());
+    WriteBytes(xml,
+               LibraryDocumentBuilder()
+                   .Path(1, "x")
+                   .Company(1, "x")
+                   .Signer(1, "x")
+                   .Group("CLI_TESTS.EXE")
+                   .Item(77, {{"PathIndex", -1}, {"DisplayName", "The scan test"}, {"CanClose", 1}})
+                   .Xml());
     ASSERT_EQ(0u, Cli(L"pack " + Quote(xml) + L" " + Quote(dat)).ExitCode);
 
     const ChildResult json = Cli(L"scan --json --library " + Quote(dat));
@@ -73,6 +77,6 @@ TEST(CliScan, FindsAndIdentifiesThisProcessThroughTheModule)
     EXPECT_EQ(1u, Cli(L"scan --library " + Quote(temp.File(L"none.dat"))).ExitCode);
 }
 
-} // namespace
+}  // namespace
 
 }  // namespace appatlas

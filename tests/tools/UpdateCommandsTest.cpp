@@ -26,8 +26,8 @@ TEST(CliUpdate, DiffThenApplyReplacesTheDataFileAndAWrongSourceIsRefused)
     const std::wstring cli = Quote(temp.File(L"appatlas-cli.exe"));
     const std::wstring update = Quote(temp.File(L"appatlas_2.upd"));
 
-    ChildResult diff = RunChild(cli + L" diff " + Quote(temp.File(L"old.dat")) + L" " +
-                                Quote(temp.File(L"new.dat")) + L" " + update + L" --checksum");
+    ChildResult diff = RunChild(cli + L" diff " + Quote(temp.File(L"old.dat")) + L" " + Quote(temp.File(L"new.dat")) +
+                                L" " + update + L" --checksum");
     ASSERT_EQ(0u, diff.ExitCode) << diff.Err;
 
     ChildResult apply = RunChild(cli + L" apply " + update);

@@ -113,7 +113,8 @@ TEST(DeltaChunks, SplitAtTheChunkSizeWithTheRemainderLast)
     }
     // The first refusal stops the walk.
     int calls = 0;
-    EXPECT_FALSE(FeedDeltaChunks(body.data(), uint32_t(body.size()), [&](const char*, uint32_t) { return ++calls < 2; }));
+    EXPECT_FALSE(
+        FeedDeltaChunks(body.data(), uint32_t(body.size()), [&](const char*, uint32_t) { return ++calls < 2; }));
     EXPECT_EQ(2, calls);
 }
 
@@ -139,12 +140,25 @@ TEST_F(ApplyDeltaToFileTest, FailuresBeforeTheOutputCreateNothing)
     };
     const Case cases[] = {
         {"missing delta", [&] { WriteBytes(source, old); }, kBadFormat},
-        {"delta not in the container", [&] { WriteBytes(source, old); WriteBytes(delta, "\xD6\xC3\xC4"); },
+        {"delta not in the container",
+         [&] {
+             WriteBytes(source, old);
+             WriteBytes(delta, "\xD6\xC3\xC4");
+         },
          kBadFormat},
         {"container with an empty delta",
-         [&] { WriteBytes(source, old); WriteBytes(delta, WrapDelta("")); }, kBadFormat},
+         [&] {
+             WriteBytes(source, old);
+             WriteBytes(delta, WrapDelta(""));
+         },
+         kBadFormat},
         {"missing source", [&] { WriteBytes(delta, update); }, HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND)},
-        {"empty source", [&] { WriteBytes(source, ""); WriteBytes(delta, update); }, E_OUTOFMEMORY},
+        {"empty source",
+         [&] {
+             WriteBytes(source, "");
+             WriteBytes(delta, update);
+         },
+         E_OUTOFMEMORY},
     };
     for (const Case& c : cases) {
         DeleteFileW(source.c_str());
@@ -171,12 +185,11 @@ TEST_F(ApplyDeltaToFileTest, DecoderRefusalsReturnBadFormat)
 {
     const std::string old = Pattern(4000, 1);
     const std::string target = Pattern(5000, 2) + old;
-    const std::string good = appatlas::vcdiff::EncodeDelta(old.data(), old.size(), target.data(), target.size(),
-                                                           [] {
-                                                               appatlas::vcdiff::EncodeOptions o;
-                                                               o.checksum = true;
-                                                               return o;
-                                                           }());
+    const std::string good = appatlas::vcdiff::EncodeDelta(old.data(), old.size(), target.data(), target.size(), [] {
+        appatlas::vcdiff::EncodeOptions o;
+        o.checksum = true;
+        return o;
+    }());
     struct Case {
         const char* name;
         std::string source;

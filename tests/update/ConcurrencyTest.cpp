@@ -70,9 +70,9 @@ TEST(Concurrency, QueriesUpdatesAndLoadsAtOnceSeeOneLibraryOrTheOther)
         while (!done) {
             const ChildResult r = RunChild(cli + L" query " + Quote(kAppExe) + L" " + Quote(kOtherExe));
             const bool appKnown = r.Out.find("app.exe\r\n  not in library") == std::string::npos &&
-                                  r.Out.find("app.exe\n  not in library") == std::string::npos;
+                r.Out.find("app.exe\n  not in library") == std::string::npos;
             const bool otherKnown = r.Out.find("other.exe\r\n  not in library") == std::string::npos &&
-                                    r.Out.find("other.exe\n  not in library") == std::string::npos;
+                r.Out.find("other.exe\n  not in library") == std::string::npos;
             if (r.ExitCode == 1 && appKnown != otherKnown) {
                 (appKnown ? oldLoads : newLoads) += 1;
             } else {

@@ -49,10 +49,10 @@ void PutWord(std::string& file, size_t at, uint32_t value)
 std::string Document(const std::string& filler)
 {
     return "<?xml version='1.0' encoding='utf-8'?><ProcessLib><Paths><p id='1' value='Vendor\\App'>" + filler +
-           "</p></Paths><CompanyNames><c id='1' Value='Vendor'/></CompanyNames>"
-           "<SignNames><s id='1' Value='Vendor Inc'/></SignNames><Processes><g Name='app.exe'>"
-           "<i id='1' DisplayName='App' PathIndex='1' CompanyNameIndex='1' SignNameIndex='1'/></g>"
-           "<g Name='other.exe'><i id='2' DisplayName='Other' PathIndex='1'/></g></Processes></ProcessLib>";
+        "</p></Paths><CompanyNames><c id='1' Value='Vendor'/></CompanyNames>"
+        "<SignNames><s id='1' Value='Vendor Inc'/></SignNames><Processes><g Name='app.exe'>"
+        "<i id='1' DisplayName='App' PathIndex='1' CompanyNameIndex='1' SignNameIndex='1'/></g>"
+        "<g Name='other.exe'><i id='2' DisplayName='Other' PathIndex='1'/></g></Processes></ProcessLib>";
 }
 
 // Hostile documents, each in a well-formed container.
@@ -68,15 +68,14 @@ std::vector<std::pair<std::string, std::string>> HostileDocuments()
         {"5 MB attribute", Document("<e a='" + std::string(5 * 1024 * 1024, 'x') + "'/>")},
         {"invalid UTF-8", Document("<e a='\xC3\x28\xA0\xA1\xF0\x28\x8C\xBC\xFF'>\xED\xA0\x80\xC0\xAF</e>")},
         {"invalid UTF-8 in a name", "<ProcessLib><Paths><p id='1' value='\xFF\xFE'/></Paths></ProcessLib>"},
-        {"references to surrogates and U+0000",
-         Document("<e a='&#xD800;&#xDFFF;&#0;&#x0;&#55296;'>&#xD800;&#0;</e>")},
+        {"references to surrogates and U+0000", Document("<e a='&#xD800;&#xDFFF;&#0;&#x0;&#55296;'>&#xD800;&#0;</e>")},
         {"references beyond Unicode", Document("<e a='&#x110000;&#4294967296;&#99999999999999999999;'/>")},
         {"unknown entities", Document("<e a='&foo;&;&#;&#x;&amp'>&bar;&lt</e>")},
         {"character cut by the end", Document("").substr(0, 60) + "\xE2\x82"},
     };
 }
 
-} // namespace
+}  // namespace
 
 TEST(HostileInput, DamagedLibraryFilesAllAnswer)
 {
@@ -103,8 +102,18 @@ TEST(HostileInput, DamagedLibraryFilesAllAnswer)
         files.push_back({"bytes inserted " + std::to_string(i), f});
     }
     const size_t fields[] = {16, 24, 36, 40, 44};
-    const uint32_t values[] = {0, 1, 2, 79, 80, 81, 0x7FFFFFFF, 0x80000000u, 0xFFFFFFFFu, uint32_t(good.size()),
-                               uint32_t(good.size() - 80), uint32_t(good.size() + 1)};
+    const uint32_t values[] = {0,
+                               1,
+                               2,
+                               79,
+                               80,
+                               81,
+                               0x7FFFFFFF,
+                               0x80000000u,
+                               0xFFFFFFFFu,
+                               uint32_t(good.size()),
+                               uint32_t(good.size() - 80),
+                               uint32_t(good.size() + 1)};
     for (size_t field : fields) {
         for (uint32_t value : values) {
             std::string f = good;

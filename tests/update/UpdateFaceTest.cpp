@@ -124,14 +124,10 @@ TEST_F(UpdateFace, UpdateFileNameMustBeginWithTheModuleName)
         HRESULT expected;
     };
     const Case cases[] = {
-        {temp.File(L"appatlas_1201.upd"), kBadFormat},
-        {temp.File(L"appatlas"), kBadFormat},
-        {temp.File(L"appatlas\\update.upd"), kFileInvalid},
-        {temp.File(L"APPATLAS_1201.upd"), kFileInvalid},
-        {temp.File(L"xappatlas.upd"), kFileInvalid},
-        {temp.File(L"appatla"), kFileInvalid},
-        {temp.File(L"appatlas_1201\\"), kFileInvalid},
-        {L"", kFileInvalid},
+        {temp.File(L"appatlas_1201.upd"), kBadFormat},      {temp.File(L"appatlas"), kBadFormat},
+        {temp.File(L"appatlas\\update.upd"), kFileInvalid}, {temp.File(L"APPATLAS_1201.upd"), kFileInvalid},
+        {temp.File(L"xappatlas.upd"), kFileInvalid},        {temp.File(L"appatla"), kFileInvalid},
+        {temp.File(L"appatlas_1201\\"), kFileInvalid},      {L"", kFileInvalid},
     };
     for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i) {
         RemoveTree(dataDirectory);
@@ -215,8 +211,9 @@ TEST_F(UpdateFace, OnlyAResultThatLoadsAsALibraryReplacesTheDataFile)
         std::string result;
         HRESULT expected;
     } cases[] = {
-        {"valid header, document zeroed", BuildLibraryFile(LibraryDocument("other.exe"), 0x5C, 1).substr(0, 80) +
-                                          std::string(newFile.size() - 80, '\0'), kBadFormat},
+        {"valid header, document zeroed",
+         BuildLibraryFile(LibraryDocument("other.exe"), 0x5C, 1).substr(0, 80) + std::string(newFile.size() - 80, '\0'),
+         kBadFormat},
         {"document that does not parse", BuildLibraryFile("<ProcessLib><Paths>", 0x5C, 1), kBadFormat},
         {"document without sections", BuildLibraryFile("<ProcessLib/>", 0x5C, 1), kBadFormat},
         {"nesting beyond the limit", BuildLibraryFile(deep, 0x5C, 1), kBadFormat},
@@ -256,11 +253,16 @@ TEST_F(UpdateFace, RacingUpdatesEndWithAGoodLibraryOrNone)
         std::atomic<int> ready(0);
         auto start = [&] {
             ++ready;
-            while (ready < 2) {
-            }
+            while (ready < 2) {}
         };
-        std::thread first([&] { start(); good = helper->ApplyUpdate(updatePath.c_str()); });
-        std::thread second([&] { start(); bad = helper->ApplyUpdate(badPath.c_str()); });
+        std::thread first([&] {
+            start();
+            good = helper->ApplyUpdate(updatePath.c_str());
+        });
+        std::thread second([&] {
+            start();
+            bad = helper->ApplyUpdate(badPath.c_str());
+        });
         first.join();
         second.join();
         EXPECT_TRUE(good == S_OK || good == kSharing) << std::hex << good;
@@ -313,8 +315,7 @@ TEST_F(UpdateFace, ConcurrentUpdatesApplyOnce)
         std::atomic<int> ready(0);
         auto run = [&](int i) {
             ++ready;
-            while (ready < 2) {
-            }
+            while (ready < 2) {}
             results[i] = helper->ApplyUpdate(updatePath.c_str());
         };
         std::thread first(run, 0), second(run, 1);

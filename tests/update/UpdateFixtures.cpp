@@ -14,8 +14,11 @@ namespace appatlas {
 std::string LibraryDocument(const std::string& exeName)
 {
     return LibraryDocumentBuilder()
-        .Path(1, "Vendor\\App").Company(1, "Vendor").Signer(1, "Vendor Inc")
-        .Group(exeName).Item(1, {1, 1, 1}, {{"DisplayName", "App"}})
+        .Path(1, "Vendor\\App")
+        .Company(1, "Vendor")
+        .Signer(1, "Vendor Inc")
+        .Group(exeName)
+        .Item(1, {1, 1, 1}, {{"DisplayName", "App"}})
         .Xml();
 }
 
@@ -28,8 +31,8 @@ std::string UpdateFile(const std::string& oldFile, const std::string& newFile, b
 {
     appatlas::vcdiff::EncodeOptions options;
     options.checksum = checksum;
-    return WrapDelta(appatlas::vcdiff::EncodeDelta(oldFile.data(), oldFile.size(), newFile.data(), newFile.size(),
-                                                   options));
+    return WrapDelta(
+        appatlas::vcdiff::EncodeDelta(oldFile.data(), oldFile.size(), newFile.data(), newFile.size(), options));
 }
 
 std::wstring InstallProduct(const std::wstring& directory, const std::string& dataFile)

@@ -14,7 +14,7 @@ namespace vcdiff_test {
 // Decodes delta in chunks of chunkSize bytes; true when every call and the
 // finish succeeded.
 inline bool Decode(const std::string& dictionary, const std::string& delta, std::string* target,
-    size_t chunkSize = std::string::npos)
+                   size_t chunkSize = std::string::npos)
 {
     open_vcdiff::VCDiffStreamingDecoder decoder;
     StringSink sink;

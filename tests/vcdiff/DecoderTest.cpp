@@ -20,8 +20,7 @@ namespace {
 std::string Source300()
 {
     std::string s;
-    for (int i = 0; i < 300; ++i)
-        s += static_cast<char>('a' + i % 26);
+    for (int i = 0; i < 300; ++i) s += static_cast<char>('a' + i % 26);
     return s;
 }
 
@@ -80,22 +79,22 @@ struct ModeDelta {
             }
         };
         add("XYZ");
-        copy(0, Varint(290), 290, 5);                  // SELF
-        copy(1, Varint(8), 300, 4);                    // HERE: 308 - 8
-        copy(2, Varint(3), 293, 4);                    // near[0] = 290
-        copy(3, Varint(1), 301, 4);                    // near[1] = 300
-        copy(4, Varint(0), 293, 4);                    // near[2] = 293
-        copy(5, Varint(2), 303, 4);                    // near[3] = 301
-        copy(7, std::string(1, 34), 290, 4);           // same, 290 = 256 + 34
+        copy(0, Varint(290), 290, 5);         // SELF
+        copy(1, Varint(8), 300, 4);           // HERE: 308 - 8
+        copy(2, Varint(3), 293, 4);           // near[0] = 290
+        copy(3, Varint(1), 301, 4);           // near[1] = 300
+        copy(4, Varint(0), 293, 4);           // near[2] = 293
+        copy(5, Varint(2), 303, 4);           // near[3] = 301
+        copy(7, std::string(1, 34), 290, 4);  // same, 290 = 256 + 34
         copy(0, Varint(10), 10, 4);
-        copy(6, std::string(1, 10), 10, 4);            // same, slot 10
+        copy(6, std::string(1, 10), 10, 4);  // same, slot 10
         w.instructions += kRunOp;
         w.instructions += Varint(5);
         w.data += '#';
         target += "#####";
         add("ab");
         copy(1, Varint(2), source.size() + target.size() - 2, 7);  // overlaps itself
-        copy(0, Varint(298), 298, 6);                  // source tail, then target head
+        copy(0, Varint(298), 298, 6);                              // source tail, then target head
         add(std::string(20, 'L'), false);
         // ADD 1 + COPY 4 SELF (opcode 163), then COPY 4 SELF + ADD 1 (247).
         w.instructions += static_cast<char>(163);
@@ -208,8 +207,11 @@ std::vector<Refusal> Refusals()
     cases.push_back({"source and target", header + window([](Window& w) { w.indicator = 3; }), 6});
     cases.push_back({"segment longer than dictionary", header + window([](Window& w) { w.segmentLength = 11; }), 7});
     cases.push_back({"segment past dictionary end", header + window([](Window& w) { w.segmentPosition = 1; }), 8});
-    cases.push_back({"target segment before any target",
-        header + window([](Window& w) { w.indicator = 2; w.segmentLength = 1; }), 7});
+    cases.push_back({"target segment before any target", header + window([](Window& w) {
+                                                             w.indicator = 2;
+                                                             w.segmentLength = 1;
+                                                         }),
+                     7});
     for (uint8_t bit : {1, 2, 4}) {
         Window w = BaseWindow();
         w.deltaIndicator = bit;
@@ -227,22 +229,26 @@ std::vector<Refusal> Refusals()
     cases.push_back({"length varint overflow", header + std::string("\x01\x0A\x00\xFF\xFF\xFF\xFF\x7F", 8), 12});
     cases.push_back({"instruction past window end", header + window([](Window& w) { w.targetLength = 12; }), 0});
     cases.push_back({"instructions end before target", header + window([](Window& w) { w.targetLength = 14; }), 0});
-    cases.push_back({"leftover instruction",
-        header + window([](Window& w) { w.instructions += AddOp(1); w.data += 'd'; }), 0});
+    cases.push_back({"leftover instruction", header + window([](Window& w) {
+                                                 w.instructions += AddOp(1);
+                                                 w.data += 'd';
+                                             }),
+                     0});
     cases.push_back({"leftover data", header + window([](Window& w) { w.data += 'd'; }), 0});
     cases.push_back({"leftover address", header + window([](Window& w) { w.addresses += '\0'; }), 0});
     cases.push_back({"copy from here", header + window([](Window& w) {
-        w.instructions = std::string(1, CopyOp(0, 4)) + AddOp(9);
-        w.addresses = Varint(10);
-        w.data = "abcdefghi";
-    }), 0});
+                                           w.instructions = std::string(1, CopyOp(0, 4)) + AddOp(9);
+                                           w.addresses = Varint(10);
+                                           w.data = "abcdefghi";
+                                       }),
+                     0});
     cases.push_back({"here mode before start", header + window([](Window& w) {
-        w.instructions = std::string(1, CopyOp(1, 10)) + AddOp(3);
-        w.addresses = Varint(11);
-    }), 0});
-    cases.push_back({"target window over 64 MiB", header + window([](Window& w) {
-        w.targetLength = (64u << 20) + 1;
-    }), 13});
+                                                   w.instructions = std::string(1, CopyOp(1, 10)) + AddOp(3);
+                                                   w.addresses = Varint(11);
+                                               }),
+                     0});
+    cases.push_back(
+        {"target window over 64 MiB", header + window([](Window& w) { w.targetLength = (64u << 20) + 1; }), 13});
     {
         Window w = BaseWindow();
         w.indicator |= 0x04;
@@ -251,8 +257,7 @@ std::vector<Refusal> Refusals()
         cases.push_back({"checksum mismatch", FileHeader('S') + w.Bytes(), 0});
     }
     for (Refusal& c : cases) {
-        if (c.refusedAt == 0)
-            c.refusedAt = whole(c.delta);
+        if (c.refusedAt == 0) c.refusedAt = whole(c.delta);
     }
     return cases;
 }
@@ -306,8 +311,8 @@ TEST(DecoderTest, ChecksumRefusesAnotherSource)
     target = source.substr(100, 3000) + "edit" + source.substr(3200);
     appatlas::vcdiff::EncodeOptions options;
     options.checksum = true;
-    const std::string delta = appatlas::vcdiff::EncodeDelta(source.data(), source.size(), target.data(),
-        target.size(), options);
+    const std::string delta =
+        appatlas::vcdiff::EncodeDelta(source.data(), source.size(), target.data(), target.size(), options);
     std::string out;
     ASSERT_TRUE(Decode(source, delta, &out));
     EXPECT_EQ(out, target);
@@ -358,8 +363,7 @@ std::string WithCodeTable(const appatlas::vcdiff::CodeTable& table, uint8_t near
     appatlas::vcdiff::CodeTable::Default().Serialize(reinterpret_cast<uint8_t*>(&defaultBytes[0]));
     table.Serialize(reinterpret_cast<uint8_t*>(&customBytes[0]));
     return FileHeader(0, 0x02) + static_cast<char>(nearSize) + static_cast<char>(sameSize) +
-        appatlas::vcdiff::EncodeDelta(defaultBytes.data(), defaultBytes.size(), customBytes.data(),
-            customBytes.size());
+        appatlas::vcdiff::EncodeDelta(defaultBytes.data(), defaultBytes.size(), customBytes.data(), customBytes.size());
 }
 
 }  // namespace
@@ -403,16 +407,14 @@ TEST(DecoderTest, HandsOverEveryDecodedByteAtTheEndOfEachCall)
     // Interleaved windows are decoded as their bytes come; standard ones
     // once complete.
     std::string source(20000, 'x'), target;
-    for (size_t i = 0; i < source.size(); ++i)
-        source[i] = static_cast<char>(i * 7 % 253);
-    for (int i = 0; i < 50; ++i)
-        target += source.substr(i * 300, 200) + "new" + std::to_string(i);
+    for (size_t i = 0; i < source.size(); ++i) source[i] = static_cast<char>(i * 7 % 253);
+    for (int i = 0; i < 50; ++i) target += source.substr(i * 300, 200) + "new" + std::to_string(i);
     for (bool interleaved : {false, true}) {
         appatlas::vcdiff::EncodeOptions options;
         options.interleaved = interleaved;
         options.windowSize = 4000;
-        const std::string delta = appatlas::vcdiff::EncodeDelta(source.data(), source.size(), target.data(),
-            target.size(), options);
+        const std::string delta =
+            appatlas::vcdiff::EncodeDelta(source.data(), source.size(), target.data(), target.size(), options);
         open_vcdiff::VCDiffStreamingDecoder decoder;
         StringSink sink;
         decoder.StartDecoding(source.data(), source.size());
@@ -444,8 +446,7 @@ struct LongTargetDelta {
 
     LongTargetDelta()
     {
-        for (uint32_t i = 0; i < 120000; ++i)
-            source += static_cast<char>((i * 2654435761u) >> 24);
+        for (uint32_t i = 0; i < 120000; ++i) source += static_cast<char>((i * 2654435761u) >> 24);
         Window first;
         first.indicator = 0x01;
         first.segmentLength = 60000;
@@ -464,14 +465,13 @@ struct LongTargetDelta {
         third.segmentLength = 10000;
         third.segmentPosition = 55000;
         third.targetLength = 10620;
-        third.instructions = CopyOp(0) + Varint(10000) + CopyOp(0) + Varint(20) + CopyOp(1) + Varint(500) +
-            kRunOp + Varint(100);
+        third.instructions =
+            CopyOp(0) + Varint(10000) + CopyOp(0) + Varint(20) + CopyOp(1) + Varint(500) + kRunOp + Varint(100);
         third.addresses = Varint(0) + Varint(9990) + Varint(3);  // 3: back from here
         third.data = "r";
         const std::string segment = target.substr(55000, 10000);
         std::string window = segment + segment.substr(9990, 10) + segment.substr(0, 10);
-        for (size_t i = 0; i < 500; ++i)
-            window += window[window.size() - 3];
+        for (size_t i = 0; i < 500; ++i) window += window[window.size() - 3];
         window += std::string(100, 'r');
         target += window;
         delta = FileHeader() + first.Bytes() + second.Bytes() + third.Bytes();
@@ -505,9 +505,10 @@ TEST(DecoderTest, AnySplitOfTheInputGivesTheSameTarget)
         options.interleaved = true;
         options.checksum = true;
         options.windowSize = 150;
-        cases.push_back({"interleaved with checksums",
-            source, appatlas::vcdiff::EncodeDelta(source.data(), source.size(), target.data(), target.size(), options),
-            target});
+        cases.push_back(
+            {"interleaved with checksums", source,
+             appatlas::vcdiff::EncodeDelta(source.data(), source.size(), target.data(), target.size(), options),
+             target});
     }
     {
         LongTargetDelta l;

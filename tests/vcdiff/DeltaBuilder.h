@@ -43,23 +43,30 @@ struct Window {
         std::string body = Varint(targetLength);
         body += static_cast<char>(deltaIndicator);
         body += Varint(data.size()) + Varint(instructions.size()) + Varint(addresses.size());
-        if (writeChecksum)
-            body += Varint(checksum);
+        if (writeChecksum) body += Varint(checksum);
         body += data + instructions + addresses;
         std::string out(1, static_cast<char>(indicator));
-        if (indicator & 3)
-            out += Varint(segmentLength) + Varint(segmentPosition);
+        if (indicator & 3) out += Varint(segmentLength) + Varint(segmentPosition);
         out += Varint(static_cast<uint64_t>(static_cast<int64_t>(body.size()) + lengthError));
         return out + body;
     }
 };
 
 // Opcodes of the default code table used by the tests.
-constexpr char kRunOp = 0;        // RUN, size follows
-constexpr char kAddOp = 1;        // ADD, size follows
-inline char AddOp(int size) { return static_cast<char>(1 + size); }            // 1..17
-inline char CopyOp(int mode) { return static_cast<char>(19 + 16 * mode); }     // size follows
-inline char CopyOp(int mode, int size) { return static_cast<char>(19 + 16 * mode + size - 3); }  // 4..18
+constexpr char kRunOp = 0;  // RUN, size follows
+constexpr char kAddOp = 1;  // ADD, size follows
+inline char AddOp(int size)
+{
+    return static_cast<char>(1 + size);
+}  // 1..17
+inline char CopyOp(int mode)
+{
+    return static_cast<char>(19 + 16 * mode);
+}  // size follows
+inline char CopyOp(int mode, int size)
+{
+    return static_cast<char>(19 + 16 * mode + size - 3);
+}  // 4..18
 
 }  // namespace vcdiff_test
 

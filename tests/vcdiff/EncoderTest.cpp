@@ -24,8 +24,7 @@ std::string Random(size_t size, unsigned seed)
 {
     std::mt19937 rng(seed);
     std::string s(size, '\0');
-    for (char& c : s)
-        c = static_cast<char>(rng());
+    for (char& c : s) c = static_cast<char>(rng());
     return s;
 }
 
@@ -52,8 +51,7 @@ std::string Structured(std::mt19937& rng, size_t size)
 {
     const std::string noise = Random(4096, rng());
     std::vector<std::string> blocks;
-    for (int b = 0; b < 16; ++b)
-        blocks.push_back(noise.substr(rng() % 2048, 8 + rng() % 600));
+    for (int b = 0; b < 16; ++b) blocks.push_back(noise.substr(rng() % 2048, 8 + rng() % 600));
     std::string s;
     while (s.size() < size) {
         switch (rng() % 4) {
@@ -97,15 +95,13 @@ TEST(EncoderTest, RoundTrips)
     edited.insert(1000, "inserted");
     edited.erase(50000, 777);
     edited.replace(120000, 5, "XXXXX");
-    edited += random.substr(0, 40000);           // repeats its own start
-    edited += std::string(100000, '\0');         // a run
+    edited += random.substr(0, 40000);    // repeats its own start
+    edited += std::string(100000, '\0');  // a run
     std::string pattern;
-    for (int i = 0; i < 5000; ++i)
-        pattern += "abc" + std::to_string(i % 7);
+    for (int i = 0; i < 5000; ++i) pattern += "abc" + std::to_string(i % 7);
     std::string past = Random(70000, 4);
     const std::string block = Random(100, 5);
-    for (unsigned k = 0; k < 50; ++k)
-        past += block + Random(40, 10 + k);
+    for (unsigned k = 0; k < 50; ++k) past += block + Random(40, 10 + k);
 
     struct Case {
         const char* name;

@@ -14,8 +14,7 @@ inline const char* const kFixturePairs[] = {"text", "binary", "grown", "shrunk",
 inline std::string ReadFixture(const std::string& name)
 {
     std::ifstream in("fixtures/" + name, std::ios::binary);
-    if (!in)
-        return std::string("missing fixture ") + name;
+    if (!in) return std::string("missing fixture ") + name;
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 

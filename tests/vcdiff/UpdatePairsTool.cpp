@@ -9,7 +9,6 @@
 
 namespace appatlas {
 
-
 }  // namespace appatlas
 
 int main(int argc, char** argv)

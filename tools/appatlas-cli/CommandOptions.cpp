@@ -22,7 +22,7 @@ std::wstring OperandError(const CommandSyntax& syntax, const Arguments& operands
     return std::wstring();
 }
 
-} // namespace
+}  // namespace
 
 bool ParseCommandOptions(const Arguments& args, const CommandSyntax& syntax, CommandOptions& options)
 {

@@ -64,14 +64,20 @@ public:
         record.FileText = text;
         record.FileId = id;
     }
-    void Selected(MatchStage stage, const ProcessItem& item) override { stages[int(stage)].Selected.push_back(item.Id); }
+    void Selected(MatchStage stage, const ProcessItem& item) override
+    {
+        stages[int(stage)].Selected.push_back(item.Id);
+    }
     void Settled(MatchStage stage, bool settled) override { stages[int(stage)].Settled = settled; }
 
     std::wstring oneLevel, twoLevel;
     StageRecord stages[3];
 };
 
-std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
+std::wstring Quoted(const std::wstring& text)
+{
+    return L"\"" + text + L"\"";
+}
 
 std::wstring IdList(const std::vector<int>& ids)
 {
@@ -131,8 +137,8 @@ void Explain(const ProcessLibData& store, const std::wstring& path, JsonWriter* 
             std::to_wstring(c->SignNameIndex) + L"\n");
     }
     if (recorder.stages[0].Ran)
-        Out(L"  directory keys: one level " + Quoted(recorder.oneLevel) + L", two levels " +
-            Quoted(recorder.twoLevel) + L"\n");
+        Out(L"  directory keys: one level " + Quoted(recorder.oneLevel) + L", two levels " + Quoted(recorder.twoLevel) +
+            L"\n");
     for (const StageRecord& s : recorder.stages) {
         if (!s.Ran) continue;
         std::wstring line = L"  " + Utf8ToWideOrEmpty(StageName(s.Stage)) + L" stage:";
@@ -143,11 +149,12 @@ void Explain(const ProcessLibData& store, const std::wstring& path, JsonWriter* 
             line += L" selected " + IdList(s.Selected) + (s.Settled ? L", settled" : L", not settled");
         Out(line + L"\n");
     }
-    Out(answer == nullptr ? std::wstring(L"  answer: not in library\n")
-                          : L"  answer: id " + std::to_wstring(answer->Id) + L" " + Quoted(answer->DisplayName) + L"\n");
+    Out(answer == nullptr
+            ? std::wstring(L"  answer: not in library\n")
+            : L"  answer: id " + std::to_wstring(answer->Id) + L" " + Quoted(answer->DisplayName) + L"\n");
 }
 
-} // namespace
+}  // namespace
 
 int RunExplain(const Arguments& args)
 {

@@ -75,13 +75,13 @@ Inspection Inspect(const std::wstring& input)
     }
     if (header.CompatLevel > kMaxCompatLevel) {
         result.error = L"CompatLevel " + std::to_wstring(header.CompatLevel) +
-                       L" is newer than this module loads (at most " + std::to_wstring(kMaxCompatLevel) + L")";
+            L" is newer than this module loads (at most " + std::to_wstring(kMaxCompatLevel) + L")";
         return result;
     }
     VqDatLibContent content;
     if (ReadLibraryFile(input, content) != kLibraryFileAccepted) {
-        result.error = L"payload cannot be read (ScrambleMethod " + std::to_wstring(header.ScrambleMethod) +
-                       L" is not 1)";
+        result.error =
+            L"payload cannot be read (ScrambleMethod " + std::to_wstring(header.ScrambleMethod) + L" is not 1)";
         return result;
     }
     ProcessLibData store;
@@ -95,20 +95,16 @@ Inspection Inspect(const std::wstring& input)
          it = store.ItemsByName.upper_bound(it->first))
         ++groups;
     result.library = {
-        {"Paths", (long long)store.Paths.size()},
-        {"CompanyNames", (long long)store.CompanyNames.size()},
-        {"SignNames", (long long)store.SignNames.size()},
-        {"Groups", (long long)groups},
-        {"Items", (long long)store.ItemsByName.size()},
-        {"MaxPathId", store.MaxPathId},
-        {"MaxCompanyNameId", store.MaxCompanyNameId},
-        {"MaxSignNameId", store.MaxSignNameId},
+        {"Paths", (long long)store.Paths.size()},         {"CompanyNames", (long long)store.CompanyNames.size()},
+        {"SignNames", (long long)store.SignNames.size()}, {"Groups", (long long)groups},
+        {"Items", (long long)store.ItemsByName.size()},   {"MaxPathId", store.MaxPathId},
+        {"MaxCompanyNameId", store.MaxCompanyNameId},     {"MaxSignNameId", store.MaxSignNameId},
         {"MaxProcessItemId", store.MaxProcessItemId},
     };
     return result;
 }
 
-} // namespace
+}  // namespace
 
 int RunInspect(const Arguments& args)
 {

@@ -50,7 +50,10 @@ size_t Utf8SequenceLength(const std::string& text, size_t i)
     return DecodeUtf8(text.data() + i, text.size() - i, code);
 }
 
-std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
+std::wstring Quoted(const std::wstring& text)
+{
+    return L"\"" + text + L"\"";
+}
 
 // Equal when every letter is folded, not only A-Z: what an author means by
 // "the same description".
@@ -71,7 +74,8 @@ std::wstring WhyPathNeverMatches(const std::wstring& text)
     if (text.back() == L'\\') return L"it ends with a backslash";
     if (std::count(text.begin(), text.end(), L'\\') >= 2) return L"it has two or more backslashes";
     const size_t slash = text.find(L'\\');
-    for (const std::wstring& name : {text.substr(0, slash), slash == std::wstring::npos ? std::wstring() : text.substr(slash + 1)}) {
+    for (const std::wstring& name :
+         {text.substr(0, slash), slash == std::wstring::npos ? std::wstring() : text.substr(slash + 1)}) {
         if (!name.empty() && (name.front() == L' ' || name.back() == L' '))
             return L"a name in it starts or ends with a space";
     }
@@ -102,8 +106,8 @@ public:
         // parser here either: it could exhaust the stack or stall.
         const DocumentShape shape = MeasureDocumentShape(text.c_str(), text.size());
         if (shape != DocumentShape::Acceptable) {
-            Add(1, 1, "document-shape", true, std::wstring(L"the module refuses this document: ") +
-                                                   DescribeDocumentShape(shape));
+            Add(1, 1, "document-shape", true,
+                std::wstring(L"the module refuses this document: ") + DescribeDocumentShape(shape));
         } else if (ReadDocument(text)) {
             // The module's own reader has the last word on whether the
             // library loads; a refusal the rules above did not foresee still
@@ -179,7 +183,8 @@ private:
         const TiXmlElement* section = node == nullptr ? nullptr : node->ToElement();
         if (section == nullptr) {
             Add(node ? *node : static_cast<const TiXmlBase&>(root), "section-missing", true,
-                L"ProcessLib has no " + Utf8ToWideOrEmpty(name) + L" element (the first node of that name must be one)");
+                L"ProcessLib has no " + Utf8ToWideOrEmpty(name) +
+                    L" element (the first node of that name must be one)");
             return nullptr;
         }
         const TiXmlNode* first = section->FirstChild();
@@ -233,8 +238,8 @@ private:
             const auto stored = paths_.find(id);
             if (stored != paths_.end()) {
                 Add(*entry, "duplicate-path-id", false,
-                    L"Paths id " + std::to_wstring(id) + L" is already " + Quoted(stored->second.Text) +
-                        L" (line " + std::to_wstring(stored->second.Line) + L"); this entry is dropped");
+                    L"Paths id " + std::to_wstring(id) + L" is already " + Quoted(stored->second.Text) + L" (line " +
+                        std::to_wstring(stored->second.Line) + L"); this entry is dropped");
                 continue;
             }
             paths_[id] = {text, entry->Row(), entry->Column()};
@@ -357,7 +362,7 @@ private:
                 const ItemFacts& b = items[j];
                 if (a.Description == b.Description || !EqualIgnoringAnyCase(a.Description, b.Description)) continue;
                 const bool sameDirectory = a.PathIndex == -1 || b.PathIndex == -1 ||
-                                           EqualsIgnoreAsciiCase(PathText(a.PathIndex), PathText(b.PathIndex));
+                    EqualsIgnoreAsciiCase(PathText(a.PathIndex), PathText(b.PathIndex));
                 const bool sameCompany =
                     a.CompanyNameIndex == b.CompanyNameIndex && companies_.count(a.CompanyNameIndex) != 0;
                 if (!sameDirectory && !sameCompany) continue;
@@ -377,7 +382,7 @@ private:
     std::map<int, TableEntry> paths_, companies_, signers_;
 };
 
-} // namespace
+}  // namespace
 
 std::vector<LintFinding> LintLibraryText(const char* text, size_t length)
 {

@@ -39,7 +39,7 @@ bool ReadDocument(const std::wstring& input, std::string& document, std::wstring
     return true;
 }
 
-} // namespace
+}  // namespace
 
 int RunLint(const Arguments& args)
 {

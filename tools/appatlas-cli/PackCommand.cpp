@@ -22,7 +22,7 @@ bool ParseUnsigned(const std::wstring& text, unsigned long long max, unsigned lo
     return errno == 0 && end != nullptr && *end == L'\0' && text[0] != L'-' && value <= max;
 }
 
-} // namespace
+}  // namespace
 
 int RunPack(const Arguments& args)
 {

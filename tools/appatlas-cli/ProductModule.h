@@ -17,11 +17,7 @@ public:
     const std::wstring& Path() const { return path_; }
     bool Loaded() const { return module_.Loaded(); }
     // An export by name, null when the module or the export is missing.
-    template <typename Function>
-    Function Export(const char* name) const
-    {
-        return module_.Export<Function>(name);
-    }
+    template <typename Function> Function Export(const char* name) const { return module_.Export<Function>(name); }
 
 private:
     std::wstring path_;

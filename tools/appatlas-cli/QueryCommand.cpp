@@ -32,7 +32,7 @@ void PrintText(const std::wstring& path, const ProcessLibInfo* info)
     line(L"CanClose", std::to_wstring(info->CanClose));
 }
 
-} // namespace
+}  // namespace
 
 void WriteRecordMembers(JsonWriter& json, const ProcessLibInfo* info)
 {

@@ -28,7 +28,7 @@ void ReadPath(RunningProcess& process)
     process.Path.assign(path, length);
 }
 
-} // namespace
+}  // namespace
 
 bool ListRunningProcesses(std::vector<RunningProcess>& processes, unsigned long& error)
 {

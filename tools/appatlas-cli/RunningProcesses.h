@@ -7,9 +7,9 @@ namespace appatlas {
 // One process running on this machine, as a snapshot lists it.
 struct RunningProcess {
     unsigned long Id = 0;
-    std::wstring ExeName;    // the snapshot's executable file name
-    std::wstring Path;       // the full executable path, when it could be read
-    unsigned long Error = 0; // why not, when Path is empty
+    std::wstring ExeName;     // the snapshot's executable file name
+    std::wstring Path;        // the full executable path, when it could be read
+    unsigned long Error = 0;  // why not, when Path is empty
 };
 
 // Every process running now, with the full path of its executable. Uses

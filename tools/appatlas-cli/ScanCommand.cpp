@@ -12,7 +12,7 @@ namespace {
 
 const CommandSyntax kSyntax = {L"scan", true, CommandSyntax::kNoOperand, nullptr};
 
-} // namespace
+}  // namespace
 
 int RunScan(const Arguments& args)
 {
@@ -33,7 +33,8 @@ int RunScan(const Arguments& args)
     if (json) out.BeginObject().Member("library", library).Key("processes").BeginArray();
     for (const RunningProcess& process : processes) {
         ProcessLibInfo* info = nullptr;
-        if (!process.Path.empty() && query->QueryProcessInfo(process.Path.c_str(), &info) != APPATLAS_KNOWN) info = nullptr;
+        if (!process.Path.empty() && query->QueryProcessInfo(process.Path.c_str(), &info) != APPATLAS_KNOWN)
+            info = nullptr;
         if (json) {
             out.BeginObject().Member("pid", (long long)process.Id).Member("exeName", process.ExeName);
             if (process.Path.empty()) {

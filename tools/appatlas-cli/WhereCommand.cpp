@@ -37,9 +37,12 @@ bool IsFile(const std::wstring& path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-const wchar_t* YesNo(bool value) { return value ? L"yes" : L"no"; }
+const wchar_t* YesNo(bool value)
+{
+    return value ? L"yes" : L"no";
+}
 
-} // namespace
+}  // namespace
 
 int RunWhere(const Arguments& args)
 {
@@ -56,17 +59,15 @@ int RunWhere(const Arguments& args)
         int item;
         const char* name;
     } items[] = {
-        {APPATLAS_DIAG_REGISTRY_KEY, "RegistryKey"},
-        {APPATLAS_DIAG_PRODUCT_NAME, "ProductName"},
-        {APPATLAS_DIAG_THIRD_NAME, "ThirdBrandingName"},
-        {APPATLAS_DIAG_DATA_DIRECTORY, "DataDirectory"},
+        {APPATLAS_DIAG_REGISTRY_KEY, "RegistryKey"},     {APPATLAS_DIAG_PRODUCT_NAME, "ProductName"},
+        {APPATLAS_DIAG_THIRD_NAME, "ThirdBrandingName"}, {APPATLAS_DIAG_DATA_DIRECTORY, "DataDirectory"},
         {APPATLAS_DIAG_DATA_FILE_PATH, "DataFile"},
     };
     std::wstring texts[5];
     for (int i = 0; i < 5; ++i) {
         if (!Text(query, items[i].item, texts[i])) {
-            Err(L"appatlas-cli: the module gave no " + std::wstring(items[i].name, items[i].name + strlen(items[i].name)) +
-                L"\n");
+            Err(L"appatlas-cli: the module gave no " +
+                std::wstring(items[i].name, items[i].name + strlen(items[i].name)) + L"\n");
             return kExitFailure;
         }
     }

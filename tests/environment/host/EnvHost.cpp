@@ -111,7 +111,7 @@ int Query(const wchar_t* dll, const wchar_t* exe, const wchar_t* library)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 }  // namespace appatlas
 

@@ -51,7 +51,8 @@ void SignalAndWait()
 {
     const std::wstring pid = std::to_wstring(GetCurrentProcessId());
     Record("enter " + std::string(pid.begin(), pid.end()));
-    const appatlas::UniqueEvent entered(OpenEventW(EVENT_MODIFY_STATE, FALSE, Environment(L"BRANDHUB_ENTERED").c_str()));
+    const appatlas::UniqueEvent entered(
+        OpenEventW(EVENT_MODIFY_STATE, FALSE, Environment(L"BRANDHUB_ENTERED").c_str()));
     const appatlas::UniqueEvent go(OpenEventW(SYNCHRONIZE, FALSE, Environment(L"BRANDHUB_GO").c_str()));
     if (entered.Valid()) SetEvent(entered.Get());
     if (go.Valid()) WaitForSingleObject(go.Get(), 60000);
@@ -83,7 +84,7 @@ std::wstring Text(int id)
 }
 #endif
 
-} // namespace
+}  // namespace
 
 #ifdef BRANDHUB_INT
 extern "C" __declspec(dllexport) int __stdcall QueryOEMInt(int id, int* value)

@@ -13,8 +13,7 @@
 
 namespace {
 
-const DoubleScript kDefaultScript = {static_cast<LONG>(TRUST_E_NOSIGNATURE), 0, 0, 0, FALSE, FALSE, FALSE,
-                                     0, 0, {}};
+const DoubleScript kDefaultScript = {static_cast<LONG>(TRUST_E_NOSIGNATURE), 0, 0, 0, FALSE, FALSE, FALSE, 0, 0, {}};
 const HCATADMIN kAdmin = reinterpret_cast<HCATADMIN>(0xAD00);
 const UINT_PTR kCatalogBase = 0xCA00;
 const UINT_PTR kStateBase = 0x5700;
@@ -81,7 +80,7 @@ void BuildProviderData()
     }
 }
 
-} // namespace
+}  // namespace
 
 extern "C" {
 
@@ -104,9 +103,18 @@ BOOL WINAPI DoubleGetCall(int index, DoubleCallRecord* record)
     return TRUE;
 }
 
-int WINAPI DoubleOpenStates(void) { return g_openStates; }
-int WINAPI DoubleOpenCatalogs(void) { return g_openCatalogs; }
-int WINAPI DoubleOpenAdmins(void) { return g_openAdmins; }
+int WINAPI DoubleOpenStates(void)
+{
+    return g_openStates;
+}
+int WINAPI DoubleOpenCatalogs(void)
+{
+    return g_openCatalogs;
+}
+int WINAPI DoubleOpenAdmins(void)
+{
+    return g_openAdmins;
+}
 
 BOOL WINAPI CryptCATAdminAcquireContext(HCATADMIN* admin, const GUID* subsystem, DWORD flags)
 {
@@ -168,8 +176,7 @@ BOOL WINAPI CryptCATAdminCalcHashFromFileHandle(HANDLE file, DWORD* hashSize, BY
     return TRUE;
 }
 
-HCATINFO WINAPI CryptCATAdminEnumCatalogFromHash(HCATADMIN, BYTE*, DWORD hashSize, DWORD flags,
-                                                 HCATINFO* previous)
+HCATINFO WINAPI CryptCATAdminEnumCatalogFromHash(HCATADMIN, BYTE*, DWORD hashSize, DWORD flags, HCATINFO* previous)
 {
     DoubleCallRecord& record = Record(kEnumCatalogFromHash);
     record.HashSize = hashSize;
@@ -266,4 +273,4 @@ CRYPT_PROVIDER_CERT* WINAPI WTHelperGetProvCertFromChain(CRYPT_PROVIDER_SGNR* si
     return &g_certs[s][cert];
 }
 
-} // extern "C"
+}  // extern "C"

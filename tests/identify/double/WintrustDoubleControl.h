@@ -28,15 +28,15 @@ struct DoubleSigner {
 };
 
 struct DoubleScript {
-    LONG EmbeddedResult;      // WinVerifyTrust of an embedded signature
-    int Catalogs;             // how many catalogs list every hash
-    int TrustedCatalog;       // the catalog (1-based) that verifies; 0: none
-    int CatalogWithoutInfo;   // the catalog whose CATALOG_INFO cannot be read
+    LONG EmbeddedResult;     // WinVerifyTrust of an embedded signature
+    int Catalogs;            // how many catalogs list every hash
+    int TrustedCatalog;      // the catalog (1-based) that verifies; 0: none
+    int CatalogWithoutInfo;  // the catalog whose CATALOG_INFO cannot be read
     BOOL AcquireFails;
     BOOL HashFails;
     BOOL NoProviderData;
-    DWORD ReportedSigners;    // csSigners of the provider data
-    int SignerCount;          // signers that can be fetched
+    DWORD ReportedSigners;  // csSigners of the provider data
+    int SignerCount;        // signers that can be fetched
     DoubleSigner Signers[2];
 };
 
@@ -51,7 +51,7 @@ struct DoubleCallRecord {
     DWORD InfoSize;             // file info, catalog member info or CATALOG_INFO
     DWORD CatalogVersion;
     BOOL KnownSubjectOrCatalogContext;
-    wchar_t FilePath[MAX_PATH]; // file info path, or member file path
+    wchar_t FilePath[MAX_PATH];  // file info path, or member file path
     wchar_t MemberTag[MAX_PATH];
     HANDLE File;
     DWORD HashSize;

@@ -33,7 +33,8 @@ int main(int argc, char** argv)
     std::string nested = "<ProcessLib><Paths><p id='1' value='a'>";
     for (int i = 0; i < 70; ++i) nested += "<e>";
     Write(dir + "/nested.xml", nested);
-    Write(dir + "/tricky.xml", "<?xml version='>' ?><r a='&#'/>#65;' b=\"\xE2\"/>\"><!-- </r> --><![CDATA[ </r> ]]>"
-                               "<\xEF\xBB\xBF q>&#x</q>x41;</q \xEF\xBB\xBF></r>");
+    Write(dir + "/tricky.xml",
+          "<?xml version='>' ?><r a='&#'/>#65;' b=\"\xE2\"/>\"><!-- </r> --><![CDATA[ </r> ]]>"
+          "<\xEF\xBB\xBF q>&#x</q>x41;</q \xEF\xBB\xBF></r>");
     return 0;
 }

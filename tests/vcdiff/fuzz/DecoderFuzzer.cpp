@@ -15,8 +15,7 @@ public:
     CountingSink& append(const char* s, size_t n) override
     {
         // Touch the bytes so that a bad pointer is caught here.
-        for (size_t i = 0; i < n; i += 4096)
-            sum_ += static_cast<unsigned char>(s[i]);
+        for (size_t i = 0; i < n; i += 4096) sum_ += static_cast<unsigned char>(s[i]);
         size_ += n;
         return *this;
     }
@@ -34,8 +33,7 @@ const std::string& Dictionary()
 {
     static const std::string dictionary = [] {
         std::string d;
-        for (int i = 0; i < 5000; ++i)
-            d += static_cast<char>((i * 131) ^ (i >> 3));
+        for (int i = 0; i < 5000; ++i) d += static_cast<char>((i * 131) ^ (i >> 3));
         return d;
     }();
     return dictionary;
@@ -45,8 +43,7 @@ const std::string& Dictionary()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size == 0)
-        return 0;
+    if (size == 0) return 0;
     const size_t chunk = 1 + data[0] * 7;
     ++data;
     --size;

@@ -16,8 +16,7 @@ static void Write(const std::string& dir, const char* name, char chunkByte, cons
 {
     std::string path = dir + "/" + name;
     FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return;
+    if (!f) return;
     std::fputc(chunkByte, f);
     std::fwrite(delta.data(), 1, delta.size(), f);
     std::fclose(f);
@@ -28,12 +27,10 @@ static void Write(const std::string& dir, const char* name, char chunkByte, cons
 int main(int argc, char** argv)
 {
     using namespace appatlas;
-    if (argc != 2)
-        return 2;
+    if (argc != 2) return 2;
     const std::string dir = argv[1];
     std::string dictionary;
-    for (int i = 0; i < 5000; ++i)
-        dictionary += static_cast<char>((i * 131) ^ (i >> 3));
+    for (int i = 0; i < 5000; ++i) dictionary += static_cast<char>((i * 131) ^ (i >> 3));
     std::string target = dictionary.substr(100, 900) + "a change" + dictionary.substr(1200, 2000) +
         std::string(300, 'r') + dictionary.substr(10, 700);
     target += target.substr(50, 600);

@@ -15,7 +15,7 @@ size_t fileSize = 0;
 int openHandles = 0;
 DWORD lastError = 0;
 
-} // namespace
+}  // namespace
 
 void StandInSetFile(const uint8_t* data, size_t size)
 {
@@ -93,16 +93,22 @@ int MultiByteToWideChar(UINT, DWORD, const char* text, int length, wchar_t* out,
     };
     for (size_t i = 0; i < n;) {
         const uint8_t lead = p[i];
-        size_t extra = lead < 0x80 ? 0 : lead >= 0xC2 && lead < 0xE0 ? 1 : lead >= 0xE0 && lead < 0xF0 ? 2
-                     : lead >= 0xF0 && lead < 0xF5 ? 3 : 4;
+        size_t extra = lead < 0x80        ? 0
+            : lead >= 0xC2 && lead < 0xE0 ? 1
+            : lead >= 0xE0 && lead < 0xF0 ? 2
+            : lead >= 0xF0 && lead < 0xF5 ? 3
+                                          : 4;
         uint32_t code = extra == 0 ? lead : extra == 1 ? lead & 0x1F : extra == 2 ? lead & 0x0F : lead & 0x07;
         bool valid = extra < 4 && i + extra < n;
         for (size_t k = 1; valid && k <= extra; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80) valid = false;
-            else code = (code << 6) | (p[i + k] & 0x3F);
+            if ((p[i + k] & 0xC0) != 0x80)
+                valid = false;
+            else
+                code = (code << 6) | (p[i + k] & 0x3F);
         }
-        if (valid && ((extra == 2 && (code < 0x800 || (code >= 0xD800 && code < 0xE000))) ||
-                      (extra == 3 && (code < 0x10000 || code > 0x10FFFF))))
+        if (valid &&
+            ((extra == 2 && (code < 0x800 || (code >= 0xD800 && code < 0xE000))) ||
+             (extra == 3 && (code < 0x10000 || code > 0x10FFFF))))
             valid = false;
         if (!valid) {
             put(0xFFFD);
