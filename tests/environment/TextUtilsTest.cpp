@@ -69,7 +69,7 @@ TEST(DecodeUtf8, TakesOnlyWholeStrictSequences)
         {"\xED\xA0\x80", 3, 0, 0},      // a surrogate
         {"\xF4\x90\x80\x80", 4, 0, 0},  // above U+10FFFF
         {"\x80", 1, 0, 0},              // a continuation byte first
-        {"\xC3A", 2, 0, 0},             // no continuation
+        {"\xC3\x41", 2, 0, 0},          // no continuation
         {"", 0, 0, 0},
     };
     for (const Case& c : cases) {
