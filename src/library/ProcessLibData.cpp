@@ -9,6 +9,9 @@ void ProcessLibData::BuildIndexes()
 {
     rangesByName_.Build(ItemsByName);
     sharedNames_.Build(ItemsByName, Paths);
+    pathsById_.Build(Paths);
+    companyNamesById_.Build(CompanyNames);
+    signNamesById_.Build(SignNames);
     indexesBuilt_ = true;
 }
 
@@ -17,6 +20,9 @@ void ProcessLibData::DropIndexes()
     if (!indexesBuilt_) return;
     rangesByName_.Clear();
     sharedNames_.Clear();
+    pathsById_.Clear();
+    companyNamesById_.Clear();
+    signNamesById_.Clear();
     indexesBuilt_ = false;
 }
 
@@ -38,15 +44,15 @@ static std::wstring_view Lookup(const std::map<int, std::wstring>& table, int id
 
 std::wstring_view ProcessLibData::PathText(int id) const
 {
-    return Lookup(Paths, id);
+    return indexesBuilt_ ? pathsById_.Find(id) : Lookup(Paths, id);
 }
 std::wstring_view ProcessLibData::CompanyNameText(int id) const
 {
-    return Lookup(CompanyNames, id);
+    return indexesBuilt_ ? companyNamesById_.Find(id) : Lookup(CompanyNames, id);
 }
 std::wstring_view ProcessLibData::SignNameText(int id) const
 {
-    return Lookup(SignNames, id);
+    return indexesBuilt_ ? signNamesById_.Find(id) : Lookup(SignNames, id);
 }
 
 std::wstring ProcessLibData::GetPathByIndex(int id) const
@@ -81,11 +87,13 @@ int ProcessLibData::AddPath(int id, std::wstring text)
 
 int ProcessLibData::AddCompanyName(int id, std::wstring text)
 {
+    DropIndexes();
     return AddText(CompanyNames, id, std::move(text));
 }
 
 int ProcessLibData::AddSignName(int id, std::wstring text)
 {
+    DropIndexes();
     return AddText(SignNames, id, std::move(text));
 }
 

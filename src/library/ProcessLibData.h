@@ -4,6 +4,7 @@
 #include "library/ProcessItem.h"
 #include "library/SharedNameIndex.h"
 #include "library/TextPool.h"
+#include "library/TextsById.h"
 
 #include <map>
 #include <memory>
@@ -46,7 +47,9 @@ public:
     const std::wstring& LoadFailure() const { return loadFailure_; }
 
     std::wstring GetPathByIndex(int id) const;
-    // The same texts as views into the store, empty for an absent id.
+    // The same texts as views into the store, empty for an absent id. After
+    // a successful LoadFromText flat lookups answer; before, or after a
+    // later change, the tables do.
     std::wstring_view PathText(int id) const;
     std::wstring_view CompanyNameText(int id) const;
     std::wstring_view SignNameText(int id) const;
@@ -89,8 +92,8 @@ private:
     // (with loadFailure_ set) when the section is absent or starts wrongly.
     TiXmlElement* OpenTable(TiXmlDocument& document, const char* name);
 
-    // Lookups derived from the items and Paths, for the matcher's speed;
-    // they hold nothing the items do not say.
+    // Lookups derived from the items and the id tables, for the queries'
+    // speed; they hold nothing the items and tables do not say.
     void BuildIndexes();
     void DropIndexes();
 
@@ -100,6 +103,9 @@ private:
     TextPool texts_;
     NameRanges rangesByName_;
     SharedNameIndex sharedNames_;
+    TextsById pathsById_;
+    TextsById companyNamesById_;
+    TextsById signNamesById_;
     bool indexesBuilt_ = false;
     std::wstring loadFailure_;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <map>
 #include <string>
 
 namespace appatlas {
@@ -150,6 +151,70 @@ TEST(LibraryDocumentReader, TablesKeepFirstEntriesAndDropEmptyPaths)
     EXPECT_EQ(L"NoId", store.GetPathByIndex(0));
     EXPECT_EQ(L"A", store.GetCompanyNameByIndex(1));
     EXPECT_EQ(L"B", store.GetCompanyNameByIndex(2));
+}
+
+// After a load the id lookups answer from flat indexes beside the tables:
+// they must give what the tables hold for every id, however the ids are
+// spread, and give way to the tables once a later Add changes them.
+std::string SpreadIds()
+{
+    return Doc("<Paths><p id='3' value='Three'/><p id='-2' value='MinusTwo'/><p id='3' value='Again'/>"
+               "<p id='0' value='Zero'/><p id='1' value=''/><p id='5' value='Five'/></Paths>",
+               "<CompanyNames><c id='2147483647' Value='Top'/><c id='-2147483648' Value='Bottom'/>"
+               "<c id='40000' Value='Middle'/><c id='40000' Value='Repeated'/><c id='9' Value=''/></CompanyNames>",
+               "<SignNames><s id='-7' Value='Only'/></SignNames>");
+}
+
+TEST(LibraryDocumentReader, IdLookupsAfterTheLoadAgreeWithTheTables)
+{
+    ProcessLibData store;
+    ASSERT_EQ(1, Load(store, SpreadIds()));
+    const auto expected = [](const std::map<int, std::wstring>& table, int id) {
+        const auto found = table.find(id);
+        return found == table.end() ? std::wstring() : found->second;
+    };
+    const int probes[] = {INT_MIN, INT_MIN + 1, -40000, -8, -7, -6, -3,    -2,    -1,    0,           1,
+                          2,       3,           4,      5,  6,  9,  39999, 40000, 40001, INT_MAX - 1, INT_MAX};
+    for (int id : probes) {
+        EXPECT_EQ(expected(store.Paths, id), store.PathText(id)) << id;
+        EXPECT_EQ(expected(store.CompanyNames, id), store.CompanyNameText(id)) << id;
+        EXPECT_EQ(expected(store.SignNames, id), store.SignNameText(id)) << id;
+    }
+    EXPECT_EQ(L"Three", store.PathText(3));
+    EXPECT_EQ(L"MinusTwo", store.PathText(-2));
+    EXPECT_EQ(L"", store.PathText(1));
+    EXPECT_EQ(L"Bottom", store.CompanyNameText(INT_MIN));
+    EXPECT_EQ(L"Top", store.CompanyNameText(INT_MAX));
+    EXPECT_EQ(L"Middle", store.CompanyNameText(40000));
+    EXPECT_EQ(L"Only", store.SignNameText(-7));
+}
+
+// An entry added after the load is found, inside or beside the ids the
+// load saw, and the loaded ones still are.
+TEST(LibraryDocumentReader, IdLookupsSeeEntriesAddedAfterTheLoad)
+{
+    struct Case {
+        const char* name;
+        int (ProcessLibData::*add)(int, std::wstring);
+        std::wstring_view (ProcessLibData::*text)(int) const;
+        int id;
+        int loaded;
+    } cases[] = {
+        {"path inside", &ProcessLibData::AddPath, &ProcessLibData::PathText, 4, 3},
+        {"path beside", &ProcessLibData::AddPath, &ProcessLibData::PathText, 6, 5},
+        {"company between sparse ids", &ProcessLibData::AddCompanyName, &ProcessLibData::CompanyNameText, 10, 40000},
+        {"signer beside", &ProcessLibData::AddSignName, &ProcessLibData::SignNameText, -6, -7},
+    };
+    for (const Case& c : cases) {
+        ProcessLibData store;
+        ASSERT_EQ(1, Load(store, SpreadIds())) << c.name;
+        const std::wstring before((store.*c.text)(c.loaded));
+        EXPECT_EQ(L"", (store.*c.text)(c.id)) << c.name;
+        EXPECT_EQ(1, (store.*c.add)(c.id, L"Added")) << c.name;
+        EXPECT_EQ(L"Added", (store.*c.text)(c.id)) << c.name;
+        EXPECT_EQ(before, (store.*c.text)(c.loaded)) << c.name;
+        EXPECT_FALSE(before.empty()) << c.name;
+    }
 }
 
 TEST(LibraryDocumentReader, GroupsFileUnderAsciiLowerCaseNamesInDocumentOrder)
