@@ -152,6 +152,18 @@ TiXmlElement* ProcessLibData::OpenTable(TiXmlDocument& document, const char* nam
 
 int ProcessLibData::LoadFromText(const char* text, size_t length)
 {
+    const NormalisedText normalised(text, length);
+    return LoadNormalisedText(normalised.c_str(), normalised.size());
+}
+
+int ProcessLibData::LoadFromWritableText(char* text, size_t length)
+{
+    const size_t normalisedLength = NormaliseLineEnds(text, length);
+    return LoadNormalisedText(text, normalisedLength);
+}
+
+int ProcessLibData::LoadNormalisedText(const char* text, size_t length)
+{
     Clear();
     loadFailure_.clear();
 
@@ -160,17 +172,16 @@ int ProcessLibData::LoadFromText(const char* text, size_t length)
     std::unique_ptr<ParseArena> arena;
     TiXmlDocument document;
     {
-        const NormalisedText normalised(text, length);
         // Refused before the parser's recursion or its quadratic attribute
         // check can run.
-        const DocumentShape shape = MeasureDocumentShape(normalised.c_str(), normalised.size());
+        const DocumentShape shape = MeasureDocumentShape(text, length);
         if (shape != DocumentShape::Acceptable) {
             loadFailure_ = DescribeDocumentShape(shape);
             return kNotLoaded;
         }
-        arena.reset(new ParseArena(normalised.size()));
+        arena.reset(new ParseArena(length));
         const ParseArena::Serving serving(*arena);
-        document.Parse(normalised.c_str(), nullptr, TIXML_ENCODING_UTF8);
+        document.Parse(text, nullptr, TIXML_ENCODING_UTF8);
     }
     if (document.Error()) {
         loadFailure_ = L"XML error at line " + std::to_wstring(document.ErrorRow()) + L", column " +

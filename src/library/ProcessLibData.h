@@ -41,6 +41,9 @@ public:
     // section was read, else kNotLoaded; a failed load may leave entries read
     // before the failure.
     int LoadFromText(const char* text, size_t length);
+    // The same for a caller that owns the buffer and no longer needs it as
+    // it was: line ends are normalised in place rather than in a copy.
+    int LoadFromWritableText(char* text, size_t length);
 
     // What made the last LoadFromText fail, for diagnostics; empty after a
     // success.
@@ -88,6 +91,8 @@ public:
 
 private:
     void Clear();
+    // The load itself, on text whose line ends are already normalised.
+    int LoadNormalisedText(const char* text, size_t length);
     // The first entry of a table section of the parsed document, or null
     // (with loadFailure_ set) when the section is absent or starts wrongly.
     TiXmlElement* OpenTable(TiXmlDocument& document, const char* name);

@@ -4,7 +4,6 @@
 #include "environment/PathUtils.h"
 #include "identify/ProcessMatcher.h"
 #include "library/LibraryFile.h"
-#include "library/LineEnds.h"
 
 namespace appatlas {
 
@@ -24,10 +23,9 @@ int ProcessLibContext::Load(const wchar_t* path)
 
     VqDatLibContent content;
     if (ReadLibraryFile(LibraryPath, content) != kLibraryFileAccepted) return ProcessLibData::kNotLoaded;
-    // Normalised here, in the buffer that is already ours, the reader parses
-    // the text without a copy of its own.
-    content.TextLength = uint32_t(NormaliseLineEnds(content.Text.get(), content.TextLength));
-    return Store->LoadFromText(content.Text.get(), content.TextLength);
+    // The buffer is ours, so the reader normalises it in place, without a
+    // copy of the text.
+    return Store->LoadFromWritableText(content.Text.get(), content.TextLength);
 }
 
 int ProcessLibContext::Knows(const wchar_t* exePath) const

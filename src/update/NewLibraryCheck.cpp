@@ -10,7 +10,7 @@ HRESULT CheckNewLibrary(HANDLE file)
     VqDatLibContent content;
     if (ReadOpenLibraryFile(file, content) == kLibraryFileAccepted) {
         ProcessLibData store;
-        if (store.LoadFromText(content.Text.get(), content.TextLength) == ProcessLibData::kLoaded) return S_OK;
+        if (store.LoadFromWritableText(content.Text.get(), content.TextLength) == ProcessLibData::kLoaded) return S_OK;
     }
     return HRESULT_FROM_WIN32(ERROR_BAD_FORMAT);
 }

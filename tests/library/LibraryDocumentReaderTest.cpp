@@ -324,6 +324,14 @@ TEST(LibraryDocumentReader, TextsAndLineEnds)
     EXPECT_EQ(L't', items[0].SoftId.back());
     EXPECT_EQ(std::wstring::npos, items[0].Description.find(L'\r'));
     EXPECT_NE(std::wstring::npos, items[0].Description.find(L"line3"));
+
+    // A caller's own buffer is normalised in place, to the same texts.
+    std::string writable = doc;
+    ProcessLibData inPlace;
+    ASSERT_EQ(1, inPlace.LoadFromWritableText(&writable[0], writable.size()));
+    const auto inPlaceItems = ItemsNamed(inPlace, L"a.exe");
+    ASSERT_EQ(1u, inPlaceItems.size());
+    EXPECT_EQ(std::wstring(items[0].Description), std::wstring(inPlaceItems[0].Description));
 }
 
 TEST(LibraryDocumentReader, ZeroByteEndsTheDocument)
