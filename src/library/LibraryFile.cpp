@@ -75,10 +75,14 @@ int ReadPayload(HANDLE file, VqDatLibContent& content)
         return kLibraryFileRefused;
     if (header.ScrambleMethod != kScrambleXor) return kLibraryFileRefused;
 
+    // The length is held in a local: a store through char* may alias the
+    // header, and re-reading it on every byte would keep the loop from being
+    // vectorised.
     const char key = char(header.ScrambleKey);
+    const uint32_t length = header.DataLength;
     char* text = buffer.get();
-    for (uint32_t i = 0; i < header.DataLength; ++i) text[i] ^= key;
-    text[header.DataLength] = '\0';
+    for (uint32_t i = 0; i < length; ++i) text[i] ^= key;
+    text[length] = '\0';
 
     content.Text = std::move(buffer);
     content.TextLength = header.DataLength;

@@ -1,28 +1,32 @@
 #include "library/LineEnds.h"
 
-#include <cstring>
+#include "library/WordScan.h"
 
 namespace appatlas {
 
 size_t NormaliseLineEnds(char* text, size_t length)
 {
-    const size_t end = strnlen(text, length);
-    const void* cr = std::memchr(text, '\r', end);
-    if (cr == nullptr) {
-        text[end] = '\0';
-        return end;
-    }
-    // One pass from the first CR on, byte by byte: a library has a line end
-    // every few dozen bytes, too often for a call per line to pay.
-    size_t to = size_t(static_cast<const char*>(cr) - text);
-    for (size_t from = to; from < end; ++from) {
-        const char c = text[from];
-        if (c == '\r') {
-            text[to++] = '\n';
-            if (from + 1 < end && text[from + 1] == '\n') ++from;
-        } else {
-            text[to++] = c;
+    // One pass that finds the end, the line ends and moves the text down
+    // behind the CRs it drops; a library has a line end every few dozen
+    // bytes, so whole words without CR or zero are moved at once.
+    size_t from = 0;
+    size_t to = 0;
+    for (;;) {
+        while (length - from >= sizeof(uint64_t)) {
+            const uint64_t word = LoadWord(text + from);
+            if (ZeroByteIn(word) != 0 || ByteIn(word, '\r') != 0) break;
+            if (to != from) StoreWord(text + to, word);
+            from += sizeof word;
+            to += sizeof word;
         }
+        if (from == length || text[from] == '\0') break;
+        const char c = text[from++];
+        if (c != '\r') {
+            text[to++] = c;
+            continue;
+        }
+        text[to++] = '\n';
+        if (from < length && text[from] == '\n') ++from;
     }
     text[to] = '\0';
     return to;
