@@ -7,6 +7,8 @@
 
 #include "library/DocumentShape.h"
 
+#include "library/WordScan.h"
+
 #include <cctype>
 #include <cstring>
 
@@ -54,7 +56,7 @@ size_t Utf8Length(unsigned char lead)
 class ShapeScanner {
 public:
     ShapeScanner(const char* text, size_t length)
-        : p_(reinterpret_cast<const unsigned char*>(text)), end_(p_ + strnlen(text, length))
+        : p_(reinterpret_cast<const unsigned char*>(text)), end_(p_ + BoundedLength(text, length))
     {
     }
 
@@ -82,13 +84,17 @@ public:
         return shape_;
     }
 
+    size_t ItemElements() const { return itemElements_; }
+
 private:
     // Every step returns false where the parser stops: at an error, at the
     // end of the text, or when the shape was refused.
 
     bool Node()
     {
-        if (StartsWithIgnoringCase("<?xml")) return Declaration();
+        // The case-blind test calls the C library per byte: only a '?'
+        // after the '<' can start a declaration.
+        if (p_[1] == '?' && StartsWithIgnoringCase("<?xml")) return Declaration();
         if (StartsWith("<!--")) return SkipPast(4, "-->", true);
         if (StartsWith("<![CDATA[")) return SkipPast(9, "]]>", false);
         if (StartsWith("<!")) return SkipPast(1, ">", true);
@@ -99,6 +105,7 @@ private:
     bool Element()
     {
         if (depth_ + 1 > kMaxDocumentDepth) return Refuse(DocumentShape::TooDeep);
+        if (depth_ + 1 == kItemDepth) ++itemElements_;
         // The parser skips white space (and the byte order mark, which
         // passes for a letter) between '<' and the name.
         ++p_;
@@ -154,7 +161,7 @@ private:
             while (p_ != end_ && *p_ != quote) {
                 // Plain single-byte characters, nearly all of a value, step
                 // without the general test.
-                const unsigned char* q = p_;
+                const unsigned char* q = SkipPlainWords(p_, quote);
                 while (q != end_ && *q != quote && *q < 0xC2 && *q != '&') ++q;
                 p_ = q;
                 if (p_ == end_ || *p_ == quote) break;
@@ -260,6 +267,18 @@ private:
         return mayEndText || p_ != end_;
     }
 
+    // Whole words of a quoted value that hold neither the quote, nor '&',
+    // nor a byte from 128 up; the bytes after them are tested one by one.
+    const unsigned char* SkipPlainWords(const unsigned char* q, unsigned char quote) const
+    {
+        while (size_t(end_ - q) >= sizeof(uint64_t)) {
+            const uint64_t word = LoadWord(reinterpret_cast<const char*>(q));
+            if ((ByteIn(word, quote) | ByteIn(word, '&') | (word & kEveryByte * 0x80)) != 0) break;
+            q += sizeof word;
+        }
+        return q;
+    }
+
     void SkipName()
     {
         const unsigned char* q = p_;
@@ -316,14 +335,18 @@ private:
     const unsigned char* p_;
     const unsigned char* const end_;
     unsigned depth_ = 0;
+    size_t itemElements_ = 0;
     DocumentShape shape_ = DocumentShape::Acceptable;
 };
 
 }  // namespace
 
-DocumentShape MeasureDocumentShape(const char* text, size_t length)
+DocumentShape MeasureDocumentShape(const char* text, size_t length, size_t* itemElements)
 {
-    return ShapeScanner(text, length).Run();
+    ShapeScanner scanner(text, length);
+    const DocumentShape shape = scanner.Run();
+    if (itemElements != nullptr) *itemElements = scanner.ItemElements();
+    return shape;
 }
 
 const wchar_t* DescribeDocumentShape(DocumentShape shape)

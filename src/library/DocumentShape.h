@@ -26,9 +26,16 @@ enum class DocumentShape {
     CutCharacter,
 };
 
+// A library's items sit four levels deep (ProcessLib, Processes, group,
+// item).
+const unsigned kItemDepth = 4;
+
 // Measures the zero-terminated text (length bytes before the zero) the way
 // the parser reads it in its UTF-8 mode, up to where the parser would stop.
-DocumentShape MeasureDocumentShape(const char* text, size_t length);
+// itemElements, when given, receives the number of elements at kItemDepth
+// that the parser will create: a bound on the library's items, known before
+// the parse.
+DocumentShape MeasureDocumentShape(const char* text, size_t length, size_t* itemElements = nullptr);
 
 const wchar_t* DescribeDocumentShape(DocumentShape shape);
 

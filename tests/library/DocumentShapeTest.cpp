@@ -104,6 +104,28 @@ TEST(DocumentShape, OnlyRealEndTagsCloseElements)
     }
 }
 
+// Quoted values are passed over a word at a time: the quote, a character
+// reference and a UTF-8 sequence must each be seen wherever they fall.
+TEST(DocumentShape, LongQuotedValuesEndAtTheirQuote)
+{
+    const std::string inOne = Nest(kMaxDocumentDepth);
+    const std::string inTwo = Nest(kMaxDocumentDepth - 1);
+    for (size_t n = 0; n <= 17; ++n) {
+        const std::string pad(n, 'a');
+        const std::string cases[] = {
+            "<r a='" + pad + "'>" + inOne + "</r>",
+            "<r a='" + pad + "</r>' b=\"" + pad + "/>\">" + inOne + "</r>",
+            "<r><q a='" + pad + "&#'/>#65;'>" + inTwo + "</q></r>",
+            "<r><q a='" + pad + "\xE2'/>'>" + inTwo + "</q></r>",
+        };
+        for (const std::string& text : cases) {
+            SCOPED_TRACE(text.substr(0, 40));
+            EXPECT_EQ(size_t(kMaxDocumentDepth) + 1, ParsedDepth(text));
+            EXPECT_EQ(DocumentShape::TooDeep, MeasureDocumentShape(text.c_str(), text.size()));
+        }
+    }
+}
+
 TEST(DocumentShape, WhatTheParserNeverReadsIsNotMeasured)
 {
     const std::string deep = Nest(kMaxDocumentDepth + 1);
