@@ -22,7 +22,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 
 namespace appatlas {
 
@@ -49,6 +48,36 @@ private:
     const char* text_;
     size_t length_;
     std::string copy_;
+};
+
+// The parsed document, made in the arena while it serves. When the arena
+// holds all of it, it goes with the arena unrun: destroying a large
+// library's millions of nodes one by one would only run frees that do
+// nothing there. Otherwise it is destroyed as usual, which gives its heap
+// parts back.
+class ParsedDocument {
+public:
+    ParsedDocument(ParseArena& arena, const char* text) : arena_(arena)
+    {
+        const ParseArena::Serving serving(arena_);
+        document_ = new TiXmlDocument;
+        document_->Parse(text, nullptr, TIXML_ENCODING_UTF8);
+    }
+    ~ParsedDocument()
+    {
+        if (!arena_.HoldsAll()) delete document_;
+    }
+    ParsedDocument(const ParsedDocument&) = delete;
+    ParsedDocument& operator=(const ParsedDocument&) = delete;
+
+    TiXmlDocument& Get() const { return *document_; }
+    // Whether the nodes live in the heap, where a node removed is memory
+    // given back.
+    bool InHeap() const { return !arena_.HoldsAll(); }
+
+private:
+    ParseArena& arena_;
+    TiXmlDocument* document_;
 };
 
 TiXmlElement* FindSection(TiXmlDocument& document, const char* name)
@@ -167,22 +196,19 @@ int ProcessLibData::LoadNormalisedText(const char* text, size_t length)
     Clear();
     loadFailure_.clear();
 
+    // Refused before the parser's recursion or its quadratic attribute
+    // check can run.
+    size_t itemElements = 0;
+    const DocumentShape shape = MeasureDocumentShape(text, length, &itemElements);
+    if (shape != DocumentShape::Acceptable) {
+        loadFailure_ = DescribeDocumentShape(shape);
+        return kNotLoaded;
+    }
     // The store keeps its own copies of everything it reads, so the parsed
     // document lives only for this call, in an arena that outlives it.
-    std::unique_ptr<ParseArena> arena;
-    TiXmlDocument document;
-    {
-        // Refused before the parser's recursion or its quadratic attribute
-        // check can run.
-        const DocumentShape shape = MeasureDocumentShape(text, length);
-        if (shape != DocumentShape::Acceptable) {
-            loadFailure_ = DescribeDocumentShape(shape);
-            return kNotLoaded;
-        }
-        arena.reset(new ParseArena(length));
-        const ParseArena::Serving serving(*arena);
-        document.Parse(text, nullptr, TIXML_ENCODING_UTF8);
-    }
+    ParseArena arena(length);
+    const ParsedDocument parsed(arena, text);
+    TiXmlDocument& document = parsed.Get();
     if (document.Error()) {
         loadFailure_ = L"XML error at line " + std::to_wstring(document.ErrorRow()) + L", column " +
             std::to_wstring(document.ErrorCol()) + L": " + Utf8ToWideOrEmpty(document.ErrorDesc());
@@ -220,17 +246,16 @@ int ProcessLibData::LoadNormalisedText(const char* text, size_t length)
         MaxProcessItemId = std::max(MaxProcessItemId, ReadIntegerAttribute(*declared, "id"));
 
     // Processes is the last section read and holds nearly all of the
-    // document: each group is freed once its items are in the store. Where
-    // no arena could take the document, the store so grows into the heap
-    // memory the parsed groups give back.
+    // document. Where the document lies in the heap, each group is freed once
+    // its items are in the store, so the store grows into the memory the
+    // parsed groups give back.
     TiXmlElement* group = OpenTable(document, "Processes");
     if (group == nullptr) return kNotLoaded;
     TiXmlNode* processes = group->Parent();
-    // Counted first, so that the items' array is allocated once.
-    size_t count = 0;
-    for (TiXmlElement* g = group; g != nullptr; g = g->NextSiblingElement())
-        for (const TiXmlElement* item = FirstEntry(*g); item != nullptr; item = item->NextSiblingElement()) ++count;
-    ItemsByName.Reserve(count);
+    // The scan counted the elements at the items' level, so the items' array
+    // is allocated once. What a document puts there beyond its items costs
+    // the array less than the parser spent on it.
+    ItemsByName.Reserve(itemElements);
     while (group != nullptr) {
         const std::wstring_view name = texts_.Add(ToLowerCopy(ReadTextAttribute(*group, "Name")));
         for (const TiXmlElement* item = FirstEntry(*group); item != nullptr; item = item->NextSiblingElement()) {
@@ -239,7 +264,7 @@ int ProcessLibData::LoadNormalisedText(const char* text, size_t length)
             ItemsByName.Append(read);
         }
         TiXmlElement* next = group->NextSiblingElement();
-        processes->RemoveChild(group);
+        if (parsed.InHeap()) processes->RemoveChild(group);
         group = next;
     }
     ItemsByName.Order();

@@ -18,6 +18,7 @@ char* volatile g_base = nullptr;
 char* volatile g_end = nullptr;
 char* g_next = nullptr;       // owner only
 char* g_committed = nullptr;  // owner only
+bool g_spilled = false;       // owner only: a serving allocation went to the heap
 
 const size_t kCommitStep = 4 << 20;
 const size_t kAlignment = 2 * sizeof(void*);
@@ -71,15 +72,19 @@ void* HeapAllocate(size_t size)
 
 void* Allocate(size_t size)
 {
-    if (ServesThisThread())
+    if (ServesThisThread()) {
         if (void* p = ArenaAllocate(size)) return p;
+        g_spilled = true;
+    }
     return HeapAllocate(size);
 }
 
 void* AllocateOrNull(size_t size) noexcept
 {
-    if (ServesThisThread())
+    if (ServesThisThread()) {
         if (void* p = ArenaAllocate(size)) return p;
+        g_spilled = true;
+    }
     return std::malloc(size == 0 ? 1 : size);
 }
 
@@ -103,6 +108,7 @@ ParseArena::ParseArena(size_t textLength)
         return;
     }
     owner_ = true;
+    g_spilled = false;
     g_next = g_committed = static_cast<char*>(range);
     InterlockedExchangePointer(reinterpret_cast<void* volatile*>(&g_base), range);
     InterlockedExchangePointer(reinterpret_cast<void* volatile*>(&g_end), static_cast<char*>(range) + size);
@@ -122,6 +128,11 @@ ParseArena::~ParseArena()
 size_t ParseArena::Used() const
 {
     return owner_ ? size_t(g_next - g_base) : 0;
+}
+
+bool ParseArena::HoldsAll() const
+{
+    return owner_ && !g_spilled;
 }
 
 ParseArena::Serving::Serving(ParseArena& arena) : arena_(arena)

@@ -38,6 +38,10 @@ public:
     // The bytes the arena has handed out.
     size_t Used() const;
 
+    // Whether every allocation of a serving scope came from the arena: then
+    // what was made there may simply be dropped with it, destructors unrun.
+    bool HoldsAll() const;
+
 private:
     bool owner_ = false;
 };

@@ -51,6 +51,7 @@ TEST(ParseArena, OneServesAtATime)
     std::unique_ptr<char[]> block(new char[4096]);
     EXPECT_EQ(0u, second.Used());
     EXPECT_EQ(0u, first.Used());
+    EXPECT_FALSE(second.HoldsAll());
 }
 
 TEST(ParseArena, WhatDoesNotFitComesFromTheHeap)
@@ -59,9 +60,12 @@ TEST(ParseArena, WhatDoesNotFitComesFromTheHeap)
     const ParseArena::Serving serving(arena);
     std::unique_ptr<char[]> small(new char[8]);
     const size_t used = arena.Used();
+    EXPECT_TRUE(arena.HoldsAll());
     std::unique_ptr<char[]> large(new char[1 << 20]);
     large[(1 << 20) - 1] = 'z';
     EXPECT_EQ(used, arena.Used());
+    // What came from the heap must be freed as usual.
+    EXPECT_FALSE(arena.HoldsAll());
     large.reset();
     small.reset();
 }
