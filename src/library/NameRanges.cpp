@@ -7,7 +7,7 @@ void NameRanges::Build(const NamedItems& items)
     items_ = &items;
     size_t names = 0;
     for (auto it = items.begin(); it != items.end(); ++it)
-        if (it == items.begin() || std::wstring_view(it->first) != std::wstring_view((it - 1)->first)) ++names;
+        if (it == items.begin() || !NamedItems::SameName(it->first, (it - 1)->first)) ++names;
     // At most half full, so that a probe for an absent name stops soon.
     size_t size = 16;
     while (size < names * 2) size *= 2;
@@ -17,7 +17,7 @@ void NameRanges::Build(const NamedItems& items)
     const NamedItems::const_iterator first = items.begin();
     for (auto it = items.begin(); it != items.end();) {
         auto last = it + 1;
-        while (last != items.end() && std::wstring_view(last->first) == std::wstring_view(it->first)) ++last;
+        while (last != items.end() && NamedItems::SameName(last->first, it->first)) ++last;
         size_t at = Hash(it->first) & mask_;
         while (slots_[at].count != 0) at = (at + 1) & mask_;
         slots_[at] = Slot{uint32_t(it - first), uint32_t(last - it)};

@@ -46,12 +46,32 @@ void NamedItems::Insert(const ProcessItem& item)
     items_.emplace(items_.begin() + (upper_bound(item.Name) - items_.begin()), item.Name, item);
 }
 
+// The first eight code units of a name, packed so that comparing the keys
+// orders names as NameLess does wherever the keys differ; a name shorter
+// than eight pads with zeros, which sort first, as a prefix does.
+struct NameKey {
+    uint64_t high = 0;
+    uint64_t low = 0;
+
+    explicit NameKey(std::wstring_view name)
+    {
+        for (size_t i = 0; i < 8; ++i) {
+            const uint64_t unit = i < name.size() ? uint16_t(name[i]) : 0;
+            (i < 4 ? high : low) |= unit << (16 * (3 - i % 4));
+        }
+    }
+    bool operator==(const NameKey& other) const { return high == other.high && low == other.low; }
+    bool operator<(const NameKey& other) const { return high != other.high ? high < other.high : low < other.low; }
+};
+
 void NamedItems::Order()
 {
     // A load appends a group's items one after another, all viewing the
     // group's one pooled name: those runs are sorted, not the items, and a
-    // run's position breaks ties, which keeps document order.
+    // run's position breaks ties, which keeps document order. Most runs are
+    // told apart by their keys alone, without reading the names.
     struct Run {
+        NameKey key;
         std::wstring_view name;
         uint32_t begin;
         uint32_t end;
@@ -60,17 +80,30 @@ void NamedItems::Order()
     for (size_t i = 0; i < items_.size(); ++i) {
         const std::wstring_view name = items_[i].first;
         if (runs.empty() || name.data() != runs.back().name.data() || name.size() != runs.back().name.size())
-            runs.push_back({name, uint32_t(i), uint32_t(i)});
+            runs.push_back({NameKey(name), name, uint32_t(i), uint32_t(i)});
         ++runs.back().end;
     }
     std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) {
+        if (!(a.key == b.key)) return a.key < b.key;
         if (NameLess(a.name, b.name)) return true;
         if (NameLess(b.name, a.name)) return false;
         return a.begin < b.begin;
     });
+    // Items of one name all view the same text afterwards, so that telling
+    // names apart along the order mostly compares two pointers.
     std::vector<value_type> ordered;
     ordered.reserve(items_.size());
-    for (const Run& run : runs) ordered.insert(ordered.end(), items_.begin() + run.begin, items_.begin() + run.end);
+    const Run* previous = nullptr;
+    std::wstring_view shared;
+    for (const Run& run : runs) {
+        if (previous == nullptr || !(previous->key == run.key) || previous->name != run.name) shared = run.name;
+        for (uint32_t i = run.begin; i != run.end; ++i) {
+            ordered.push_back(items_[i]);
+            ordered.back().first = shared;
+            ordered.back().second.Name = shared;
+        }
+        previous = &run;
+    }
     items_.swap(ordered);
 }
 

@@ -38,6 +38,13 @@ public:
 
     void clear() { std::vector<value_type>().swap(items_); }
 
+    // Whether two names are equal. After Order() the items of one name view
+    // one text, so along the order the pointers mostly decide.
+    static bool SameName(std::wstring_view a, std::wstring_view b)
+    {
+        return a.size() == b.size() && (a.data() == b.data() || a == b);
+    }
+
 private:
     std::vector<value_type> items_;
 };
