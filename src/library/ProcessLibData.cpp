@@ -7,11 +7,11 @@ ProcessLibData::~ProcessLibData() = default;
 
 void ProcessLibData::BuildIndexes()
 {
-    rangesByName_.Build(ItemsByName);
-    sharedNames_.Build(ItemsByName, Paths);
     pathsById_.Build(Paths);
     companyNamesById_.Build(CompanyNames);
     signNamesById_.Build(SignNames);
+    rangesByName_.Build(ItemsByName);
+    sharedNames_.Build(ItemsByName, pathsById_);
     indexesBuilt_ = true;
 }
 

@@ -17,16 +17,14 @@ const SharedNameIndex::Name* SharedNameIndex::Find(std::wstring_view name) const
     return found == names_.end() ? nullptr : &found->second;
 }
 
-void SharedNameIndex::File(Name& name, uint32_t position, const ProcessItem& item,
-                           const std::map<int, std::wstring>& paths)
+void SharedNameIndex::File(Name& name, uint32_t position, const ProcessItem& item, const TextsById& paths)
 {
     const Entry entry = {position, &item};
     if (item.PathIndex == -1) {
         name.anyDirectory.push_back(entry);
         return;
     }
-    const auto path = paths.find(item.PathIndex);
-    const std::wstring_view text = path == paths.end() ? std::wstring_view() : std::wstring_view(path->second);
+    const std::wstring_view text = paths.Find(item.PathIndex);
 
     // One folded copy per distinct Paths text, shared by every name.
     auto folded = foldedByText_.find(text);

@@ -1,9 +1,10 @@
 #pragma once
+#include "library/NamedItems.h"
 #include "library/ProcessItem.h"
+#include "library/TextsById.h"
 
 #include <cstdint>
 #include <deque>
-#include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -40,14 +41,14 @@ public:
     // Files every name of items (pairs of name and item ordered by name,
     // the items of a name in document order) that has kMinItems items or
     // more.
-    template <typename ItemIndex> void Build(const ItemIndex& items, const std::map<int, std::wstring>& paths)
+    template <typename ItemIndex> void Build(const ItemIndex& items, const TextsById& paths)
     {
         Clear();
         for (auto it = items.begin(); it != items.end();) {
             // One linear walk: the next name starts where this one's items end.
             const std::wstring_view key = it->first;
             auto last = it;
-            while (last != items.end() && std::wstring_view(last->first) == key) ++last;
+            while (last != items.end() && NamedItems::SameName(last->first, key)) ++last;
             if (size_t(last - it) >= kMinItems) {
                 Name& name = names_[key];
                 uint32_t position = 0;
@@ -63,7 +64,7 @@ public:
     const Name* Find(std::wstring_view name) const;
 
 private:
-    void File(Name& name, uint32_t position, const ProcessItem& item, const std::map<int, std::wstring>& paths);
+    void File(Name& name, uint32_t position, const ProcessItem& item, const TextsById& paths);
 
     // Keys are views: names into the store's text pool, texts into texts_,
     // whose elements never move.
