@@ -46,21 +46,32 @@ void NamedItems::Insert(const ProcessItem& item)
     items_.emplace(items_.begin() + (upper_bound(item.Name) - items_.begin()), item.Name, item);
 }
 
-// The first eight code units of a name, packed so that comparing the keys
-// orders names as NameLess does wherever the keys differ; a name shorter
-// than eight pads with zeros, which sort first, as a prefix does.
+// The first sixteen code units of a name, a byte each while they are all
+// below 256, as file names nearly always are. Two such keys that differ
+// order their names as NameLess does: a name shorter than sixteen pads with
+// zeros, which sort first, as a prefix does. Equal names have equal keys.
 struct NameKey {
     uint64_t high = 0;
     uint64_t low = 0;
+    bool narrow = true;
 
     explicit NameKey(std::wstring_view name)
     {
-        for (size_t i = 0; i < 8; ++i) {
-            const uint64_t unit = i < name.size() ? uint16_t(name[i]) : 0;
-            (i < 4 ? high : low) |= unit << (16 * (3 - i % 4));
+        for (size_t i = 0; i < 16 && i < name.size(); ++i) {
+            const uint16_t unit = uint16_t(name[i]);
+            if (unit > 0xFF) {
+                narrow = false;
+                break;
+            }
+            (i < 8 ? high : low) |= uint64_t(unit) << (8 * (7 - i % 8));
         }
     }
-    bool operator==(const NameKey& other) const { return high == other.high && low == other.low; }
+    bool operator==(const NameKey& other) const
+    {
+        return high == other.high && low == other.low && narrow == other.narrow;
+    }
+    // Whether the keys alone order the two names.
+    bool Decides(const NameKey& other) const { return narrow && other.narrow && !(*this == other); }
     bool operator<(const NameKey& other) const { return high != other.high ? high < other.high : low < other.low; }
 };
 
@@ -84,7 +95,7 @@ void NamedItems::Order()
         ++runs.back().end;
     }
     std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) {
-        if (!(a.key == b.key)) return a.key < b.key;
+        if (a.key.Decides(b.key)) return a.key < b.key;
         if (NameLess(a.name, b.name)) return true;
         if (NameLess(b.name, a.name)) return false;
         return a.begin < b.begin;

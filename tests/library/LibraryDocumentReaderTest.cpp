@@ -1,7 +1,10 @@
 #include "library/ProcessLibData.h"
 
+#include "environment/TextUtils.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <map>
 #include <string>
@@ -232,6 +235,43 @@ TEST(LibraryDocumentReader, GroupsFileUnderAsciiLowerCaseNamesInDocumentOrder)
     EXPECT_EQ((std::vector<int>{1, 2, 3}), ids);
     // Only A-Z fold: the capital A with diaeresis stays.
     EXPECT_EQ(1u, ItemsNamed(store, L"\x00C4pp.exe").size());
+}
+
+// The load orders its items by name in code-unit order, items of one name in
+// document order, whatever the names share: long common beginnings, one name
+// the beginning of another, characters above 255 anywhere.
+TEST(LibraryDocumentReader, OrdersItemsByNameInCodeUnitOrder)
+{
+    const std::vector<std::string> names = {"abcdefghijklmnopq.exe",
+                                            "abcdefghijklmnop",
+                                            "abcdefghijklmnopa.exe",
+                                            "abcdefghijklmnop.exe",
+                                            "b\xE2\x82\xAC.exe",
+                                            "b\xC3\x84.exe",
+                                            "b.exe",
+                                            "b\xE2\x82\xACa.exe",
+                                            "abcdefgh",
+                                            "abcdefghijklmnopq.exe",
+                                            "\xE2\x82\xAC",
+                                            "abcdefghijklmno\xE2\x82\xAC.exe",
+                                            "abcdefghijklmnoz",
+                                            "b.exe",
+                                            "",
+                                            "abcdefghijklmnopa.exe"};
+    std::string groups = "<Processes>";
+    for (size_t i = 0; i < names.size(); ++i)
+        groups += "<g Name='" + names[i] + "'><i id='" + std::to_string(i + 1) + "'/></g>";
+    groups += "</Processes>";
+    ProcessLibData store;
+    ASSERT_EQ(1, Load(store, Doc(kPaths, kCompanies, kSigners, groups)));
+
+    std::vector<std::pair<std::wstring, int>> expected;
+    for (size_t i = 0; i < names.size(); ++i) expected.emplace_back(Utf8ToWideOrEmpty(names[i]), int(i + 1));
+    std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::pair<std::wstring, int>> actual;
+    for (const auto& entry : store.ItemsByName) actual.emplace_back(std::wstring(entry.first), entry.second.Id);
+    EXPECT_EQ(expected, actual);
+    for (const auto& entry : expected) EXPECT_FALSE(ItemsNamed(store, entry.first).empty()) << entry.second;
 }
 
 // Found through the table built after the load, as through the ordered
