@@ -257,7 +257,7 @@ int ProcessLibData::LoadNormalisedText(const char* text, size_t length)
     // the array less than the parser spent on it.
     ItemsByName.Reserve(itemElements);
     while (group != nullptr) {
-        const std::wstring_view name = texts_.Add(ToLowerCopy(ReadTextAttribute(*group, "Name")));
+        const std::wstring_view name = texts_.AddFoldedUtf8(FindAttributeValue(*group, "Name"));
         for (const TiXmlElement* item = FirstEntry(*group); item != nullptr; item = item->NextSiblingElement()) {
             const ProcessItem read = ReadItem(*item, name, texts_);
             MaxProcessItemId = std::max(MaxProcessItemId, read.Id);

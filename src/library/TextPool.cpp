@@ -1,6 +1,7 @@
 #include "library/TextPool.h"
 
 #include "environment/TextUtils.h"
+#include "platform/AsciiFold.h"
 
 #include <algorithm>
 #include <cstring>
@@ -48,6 +49,15 @@ std::wstring_view TextPool::AddUtf8(const char* text)
     wchar_t* at = Reserve(length);
     for (size_t i = 0; i < length; ++i) at[i] = wchar_t(static_cast<unsigned char>(text[i]));
     return std::wstring_view(at, length);
+}
+
+std::wstring_view TextPool::AddFoldedUtf8(const char* text)
+{
+    const std::wstring_view added = AddUtf8(text);
+    // The pool's own copy, so it is folded where it lies.
+    wchar_t* const at = const_cast<wchar_t*>(added.data());
+    for (size_t i = 0; i < added.size(); ++i) at[i] = FoldAscii(at[i]);
+    return added;
 }
 
 void TextPool::Clear()

@@ -21,6 +21,9 @@ public:
     // text that does not convert give an empty view.
     std::wstring_view AddUtf8(const char* text);
 
+    // The same, with A-Z folded to a-z.
+    std::wstring_view AddFoldedUtf8(const char* text);
+
     void Clear();
 
 private:
