@@ -21,6 +21,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cstring>
 
 namespace appatlas {
@@ -133,22 +134,53 @@ const FieldName kItemFields[kFieldCount] = {
 };
 #undef ITEM_FIELD
 
+bool NamesField(const TiXmlAttribute& attribute, size_t length, int field)
+{
+    return kItemFields[field].length == length && AttributeNameIs(attribute.Name(), kItemFields[field].text);
+}
+
+// The field that each attribute position named in the previous item. A
+// library writes every item's attributes in one order, so the guess nearly
+// always holds and each attribute's name is compared once.
+class FieldGuesses {
+public:
+    FieldGuesses() { std::fill(std::begin(fields_), std::end(fields_), -1); }
+    int At(size_t position) const { return position < kPositions ? fields_[position] : -1; }
+    void Set(size_t position, int field)
+    {
+        if (position < kPositions) fields_[position] = int8_t(field);
+    }
+
+private:
+    static const size_t kPositions = 16;
+    int8_t fields_[kPositions];
+};
+
 // The item's texts go straight into the store's pool; name is the group's
 // pooled name, shared by its items.
-ProcessItem ReadItem(const TiXmlElement& element, std::wstring_view name, TextPool& texts)
+ProcessItem ReadItem(const TiXmlElement& element, std::wstring_view name, TextPool& texts, FieldGuesses& guesses)
 {
-    // Comparing lengths first keeps the case-insensitive name test off the
-    // hot path: a large library has millions of item attributes.
+    // For each field the first attribute that names it wins. Field names
+    // differ, so an attribute names one field at most, and the guessed one
+    // is the one the search would find.
     const char* values[kFieldCount] = {};
-    for (const TiXmlAttribute* a = element.FirstAttribute(); a != nullptr; a = a->Next()) {
+    size_t position = 0;
+    for (const TiXmlAttribute* a = element.FirstAttribute(); a != nullptr; a = a->Next(), ++position) {
         const size_t length = a->NameTStr().size();
+        const int guess = guesses.At(position);
+        if (guess >= 0 && values[guess] == nullptr && NamesField(*a, length, guess)) {
+            values[guess] = a->Value();
+            continue;
+        }
+        int named = -1;
         for (int f = 0; f < kFieldCount; ++f) {
-            if (values[f] == nullptr && kItemFields[f].length == length &&
-                AttributeNameIs(a->Name(), kItemFields[f].text)) {
+            if (values[f] == nullptr && NamesField(*a, length, f)) {
                 values[f] = a->Value();
+                named = f;
                 break;
             }
         }
+        guesses.Set(position, named);
     }
     ProcessItem item;
     item.Name = name;
@@ -256,10 +288,11 @@ int ProcessLibData::LoadNormalisedText(const char* text, size_t length)
     // is allocated once. What a document puts there beyond its items costs
     // the array less than the parser spent on it.
     ItemsByName.Reserve(itemElements);
+    FieldGuesses guesses;
     while (group != nullptr) {
         const std::wstring_view name = texts_.AddFoldedUtf8(FindAttributeValue(*group, "Name"));
         for (const TiXmlElement* item = FirstEntry(*group); item != nullptr; item = item->NextSiblingElement()) {
-            const ProcessItem read = ReadItem(*item, name, texts_);
+            const ProcessItem read = ReadItem(*item, name, texts_, guesses);
             MaxProcessItemId = std::max(MaxProcessItemId, read.Id);
             ItemsByName.Append(read);
         }

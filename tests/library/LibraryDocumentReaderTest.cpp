@@ -122,7 +122,11 @@ TEST(LibraryDocumentReader, AttributeNamesIgnoreCaseFirstMatchWinsAbsentIntegers
                        kSigners,
                        "<Processes><g NAME='a.exe'>"
                        "<i ID='4' displayname='Shout' CANCLOSE='1' canclose='0'/>"
-                       "<i DisplayName='Bare'/></g></Processes>")));
+                       "<i DisplayName='Bare'/></g>"
+                       // Attributes in another order than the item before:
+                       // still the first match of each field wins.
+                       "<g Name='b.exe'><i id='1' SoftId='x' CanClose='1' canclose='0'/>"
+                       "<i softid='y' SOFTID='z' id='2' canclose='0' CANCLOSE='1'/></g></Processes>")));
     EXPECT_EQ(L"Zero", store.GetPathByIndex(0));
     EXPECT_EQ(L"first", store.GetPathByIndex(5));
 
@@ -138,6 +142,14 @@ TEST(LibraryDocumentReader, AttributeNamesIgnoreCaseFirstMatchWinsAbsentIntegers
     EXPECT_EQ(0, items[1].SignNameIndex);
     EXPECT_EQ(0, items[1].CanClose);
     EXPECT_EQ(L"", items[1].SoftId);
+
+    const auto reordered = ItemsNamed(store, L"b.exe");
+    ASSERT_EQ(2u, reordered.size());
+    EXPECT_EQ(1, reordered[0].CanClose);
+    EXPECT_EQ(L"x", reordered[0].SoftId);
+    EXPECT_EQ(2, reordered[1].Id);
+    EXPECT_EQ(0, reordered[1].CanClose);
+    EXPECT_EQ(L"y", reordered[1].SoftId);
 }
 
 TEST(LibraryDocumentReader, TablesKeepFirstEntriesAndDropEmptyPaths)
