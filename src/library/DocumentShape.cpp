@@ -31,15 +31,25 @@ public:
             if (c < 127 ? std::isalpha(c) != 0 : true) bits |= kAlpha;
             if ((c < 127 ? std::isalnum(c) != 0 : true) || c == '_' || c == '-' || c == '.' || c == ':')
                 bits |= kNameChar;
+            // Where plain text in a quoted value stops: its quote, an entity,
+            // a multi-byte character, or the zero after the text.
+            const bool valueStop = c == '&' || c >= 0xC2 || c == 0;
+            if (valueStop || c == '"') bits |= kEndsDoubleQuoted;
+            if (valueStop || c == '\'') bits |= kEndsSingleQuoted;
             bits_[c] = bits;
         }
     }
     bool IsSpace(unsigned char c) const { return (bits_[c] & kSpace) != 0; }
     bool IsAlpha(unsigned char c) const { return (bits_[c] & kAlpha) != 0; }
     bool IsNameChar(unsigned char c) const { return (bits_[c] & kNameChar) != 0; }
+    // quote is '"' or '\''.
+    bool EndsQuotedText(unsigned char c, unsigned char quote) const
+    {
+        return (bits_[c] & (quote == '"' ? kEndsDoubleQuoted : kEndsSingleQuoted)) != 0;
+    }
 
 private:
-    enum : unsigned char { kSpace = 1, kAlpha = 2, kNameChar = 4 };
+    enum : unsigned char { kSpace = 1, kAlpha = 2, kNameChar = 4, kEndsDoubleQuoted = 8, kEndsSingleQuoted = 16 };
     unsigned char bits_[256];
 };
 
@@ -162,7 +172,7 @@ private:
                 // Plain single-byte characters, nearly all of a value, step
                 // without the general test.
                 const unsigned char* q = SkipPlainWords(p_, quote);
-                while (q != end_ && *q != quote && *q < 0xC2 && *q != '&') ++q;
+                while (!classes_.EndsQuotedText(*q, quote)) ++q;
                 p_ = q;
                 if (p_ == end_ || *p_ == quote) break;
                 if (!Character()) return false;
@@ -279,10 +289,12 @@ private:
         return q;
     }
 
+    // The zero after the text is neither a name character nor white space,
+    // so these loops stop at the end without testing for it.
     void SkipName()
     {
         const unsigned char* q = p_;
-        while (q != end_ && IsNameChar(*q)) ++q;
+        while (IsNameChar(*q)) ++q;
         p_ = q;
     }
 
@@ -290,16 +302,17 @@ private:
     // which the parser skips as if they were white space.
     void SkipWhiteSpace()
     {
-        while (p_ != end_) {
-            if (p_[0] == 0xEF &&
-                ((p_[1] == 0xBB && p_[2] == 0xBF) || (p_[1] == 0xBF && (p_[2] == 0xBE || p_[2] == 0xBF)))) {
-                p_ += 3;
-            } else if (IsSpace(*p_)) {
-                ++p_;
+        const unsigned char* q = p_;
+        for (;;) {
+            if (q[0] == 0xEF && ((q[1] == 0xBB && q[2] == 0xBF) || (q[1] == 0xBF && (q[2] == 0xBE || q[2] == 0xBF)))) {
+                q += 3;
+            } else if (IsSpace(*q)) {
+                ++q;
             } else {
                 break;
             }
         }
+        p_ = q;
     }
 
     // The text ends with a zero byte, so comparing stops there.
