@@ -1,21 +1,12 @@
 #include "library/ElementAttributes.h"
 
 #include "environment/TextUtils.h"
-#include "platform/AsciiFold.h"
 
 #include <tinyxml.h>
 
 #include <climits>
 
 namespace appatlas {
-
-bool AttributeNameIs(const char* actual, const char* wanted)
-{
-    for (;; ++actual, ++wanted) {
-        if (FoldAscii(*actual) != FoldAscii(*wanted)) return false;
-        if (*actual == '\0') return true;
-    }
-}
 
 const char* FindAttributeValue(const TiXmlElement& element, const char* name)
 {

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/AsciiFold.h"
+
 #include <string>
 
 class TiXmlElement;
@@ -12,7 +14,14 @@ namespace appatlas {
 // The raw UTF-8 value of the first attribute called name, or null.
 const char* FindAttributeValue(const TiXmlElement& element, const char* name);
 
-bool AttributeNameIs(const char* actual, const char* wanted);
+// Inline: the load compares millions of item attribute names.
+inline bool AttributeNameIs(const char* actual, const char* wanted)
+{
+    for (;; ++actual, ++wanted) {
+        if (FoldAscii(*actual) != FoldAscii(*wanted)) return false;
+        if (*actual == '\0') return true;
+    }
+}
 
 // A decimal integer: leading white space, optional sign, digits up to the
 // first non-digit; no digits give 0, out-of-range values the nearest 32-bit
