@@ -1,14 +1,12 @@
 #include "library/SharedNameIndex.h"
 
-#include "platform/AsciiFold.h"
-
 namespace appatlas {
 
 void SharedNameIndex::Clear()
 {
     names_.clear();
     foldedByText_.clear();
-    texts_.clear();
+    folded_.Clear();
 }
 
 const SharedNameIndex::Name* SharedNameIndex::Find(std::wstring_view name) const
@@ -26,14 +24,10 @@ void SharedNameIndex::File(Name& name, uint32_t position, const ProcessItem& ite
     }
     const std::wstring_view text = paths.Find(item.PathIndex);
 
-    // One folded copy per distinct Paths text, shared by every name.
-    auto folded = foldedByText_.find(text);
-    if (folded == foldedByText_.end()) {
-        std::wstring lower(text);
-        for (wchar_t& c : lower) c = FoldAscii(c);
-        texts_.push_back(std::move(lower));
-        folded = foldedByText_.emplace(text, std::wstring_view(texts_.back())).first;
-    }
+    // One folded copy per Paths entry, shared by every name; an id that
+    // names no entry gives the empty text.
+    auto folded = foldedByText_.find(text.data());
+    if (folded == foldedByText_.end()) folded = foldedByText_.emplace(text.data(), folded_.AddFolded(text)).first;
     name.byText[folded->second].push_back(entry);
 }
 

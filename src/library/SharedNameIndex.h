@@ -1,10 +1,10 @@
 #pragma once
 #include "library/NamedItems.h"
 #include "library/ProcessItem.h"
+#include "library/TextPool.h"
 #include "library/TextsById.h"
 
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -51,6 +51,7 @@ public:
             while (last != items.end() && NamedItems::SameName(last->first, key)) ++last;
             if (size_t(last - it) >= kMinItems) {
                 Name& name = names_[key];
+                name.byText.reserve(size_t(last - it));
                 uint32_t position = 0;
                 for (auto i = it; i != last; ++i) File(name, position++, i->second, paths);
             }
@@ -66,11 +67,11 @@ public:
 private:
     void File(Name& name, uint32_t position, const ProcessItem& item, const TextsById& paths);
 
-    // Keys are views: names into the store's text pool, texts into texts_,
-    // whose elements never move.
+    // Keys are views: names into the store's text pool, texts into folded_.
     std::unordered_map<std::wstring_view, Name> names_;
-    std::deque<std::wstring> texts_;
-    std::unordered_map<std::wstring_view, std::wstring_view> foldedByText_;
+    TextPool folded_;
+    // The folded copy of each Paths entry, by where the entry's text lies.
+    std::unordered_map<const wchar_t*, std::wstring_view> foldedByText_;
 };
 
 }  // namespace appatlas

@@ -51,13 +51,24 @@ std::wstring_view TextPool::AddUtf8(const char* text)
     return std::wstring_view(at, length);
 }
 
-std::wstring_view TextPool::AddFoldedUtf8(const char* text)
+namespace {
+// A copy the pool has just made, so it is folded where it lies.
+std::wstring_view FoldedInPlace(std::wstring_view added)
 {
-    const std::wstring_view added = AddUtf8(text);
-    // The pool's own copy, so it is folded where it lies.
     wchar_t* const at = const_cast<wchar_t*>(added.data());
     for (size_t i = 0; i < added.size(); ++i) at[i] = FoldAscii(at[i]);
     return added;
+}
+}  // namespace
+
+std::wstring_view TextPool::AddFolded(std::wstring_view text)
+{
+    return FoldedInPlace(Add(text));
+}
+
+std::wstring_view TextPool::AddFoldedUtf8(const char* text)
+{
+    return FoldedInPlace(AddUtf8(text));
 }
 
 void TextPool::Clear()

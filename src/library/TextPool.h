@@ -21,7 +21,8 @@ public:
     // text that does not convert give an empty view.
     std::wstring_view AddUtf8(const char* text);
 
-    // The same, with A-Z folded to a-z.
+    // The same as Add and AddUtf8, with A-Z folded to a-z.
+    std::wstring_view AddFolded(std::wstring_view text);
     std::wstring_view AddFoldedUtf8(const char* text);
 
     void Clear();
