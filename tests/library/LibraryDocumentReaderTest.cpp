@@ -261,7 +261,8 @@ TEST(LibraryDocumentReader, OrdersItemsByNameInCodeUnitOrder)
                                             "b\xE2\x82\xAC.exe",
                                             "b\xC3\x84.exe",
                                             "b.exe",
-                                            "b\xE2\x82\xACa.exe",
+                                            "b\xE2\x82\xAC"
+                                            "a.exe",
                                             "abcdefgh",
                                             "abcdefghijklmnopq.exe",
                                             "\xE2\x82\xAC",
