@@ -281,8 +281,8 @@ private:
     // nor a byte from 128 up; the bytes after them are tested one by one.
     const unsigned char* SkipPlainWords(const unsigned char* q, unsigned char quote) const
     {
-        while (size_t(end_ - q) >= sizeof(uint64_t)) {
-            const uint64_t word = LoadWord(reinterpret_cast<const char*>(q));
+        while (size_t(end_ - q) >= sizeof(Word)) {
+            const Word word = LoadWord(reinterpret_cast<const char*>(q));
             if ((ByteIn(word, quote) | ByteIn(word, '&') | (word & kEveryByte * 0x80)) != 0) break;
             q += sizeof word;
         }

@@ -12,8 +12,8 @@ size_t NormaliseLineEnds(char* text, size_t length)
     size_t from = 0;
     size_t to = 0;
     for (;;) {
-        while (length - from >= sizeof(uint64_t)) {
-            const uint64_t word = LoadWord(text + from);
+        while (length - from >= sizeof(Word)) {
+            const Word word = LoadWord(text + from);
             if (ZeroByteIn(word) != 0 || ByteIn(word, '\r') != 0) break;
             if (to != from) StoreWord(text + to, word);
             from += sizeof word;

@@ -1,35 +1,36 @@
 #pragma once
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
 
 namespace appatlas {
 
-// Byte tests eight bytes at a time. The C runtime's string functions are
+// Byte tests a machine word at a time. The C runtime's string functions are
 // not always word-wise, and the load walks tens of megabytes of text.
 
-const uint64_t kEveryByte = 0x0101010101010101ull;
+using Word = size_t;
 
-inline uint64_t LoadWord(const char* at)
+const Word kEveryByte = ~Word(0) / 0xFF;  // 0x0101...01
+
+inline Word LoadWord(const char* at)
 {
-    uint64_t word;
+    Word word;
     std::memcpy(&word, at, sizeof word);
     return word;
 }
 
-inline void StoreWord(char* at, uint64_t word)
+inline void StoreWord(char* at, Word word)
 {
     std::memcpy(at, &word, sizeof word);
 }
 
 // Non-zero when any byte of the word is zero.
-inline uint64_t ZeroByteIn(uint64_t word)
+inline Word ZeroByteIn(Word word)
 {
     return (word - kEveryByte) & ~word & (kEveryByte * 0x80);
 }
 
 // Non-zero when any byte of the word equals c.
-inline uint64_t ByteIn(uint64_t word, unsigned char c)
+inline Word ByteIn(Word word, unsigned char c)
 {
     return ZeroByteIn(word ^ (kEveryByte * c));
 }
@@ -38,7 +39,7 @@ inline uint64_t ByteIn(uint64_t word, unsigned char c)
 inline size_t BoundedLength(const char* text, size_t limit)
 {
     size_t at = 0;
-    while (limit - at >= sizeof(uint64_t) && ZeroByteIn(LoadWord(text + at)) == 0) at += sizeof(uint64_t);
+    while (limit - at >= sizeof(Word) && ZeroByteIn(LoadWord(text + at)) == 0) at += sizeof(Word);
     while (at < limit && text[at] != '\0') ++at;
     return at;
 }
