@@ -4,19 +4,6 @@
 
 namespace appatlas {
 
-namespace {
-
-// A plain loop: the library's search calls out per character, and the
-// matcher looks at every candidate's text on every query.
-size_t FindBackslash(std::wstring_view text)
-{
-    for (size_t i = 0; i < text.size(); ++i)
-        if (text[i] == L'\\') return i;
-    return std::wstring_view::npos;
-}
-
-}  // namespace
-
 DirectoryKeys::DirectoryKeys(std::wstring_view path)
 {
     // The components from the last one backwards: the keys need the three
@@ -41,13 +28,17 @@ DirectoryKeys::DirectoryKeys(std::wstring_view path)
 
 bool DirectoryKeys::Matches(std::wstring_view pathText) const
 {
-    const size_t slash = FindBackslash(pathText);
-    if (slash == std::wstring_view::npos) return EqualsIgnoreAsciiCase(pathText, holder_);
+    // The keys' components hold no backslash, so a text equal to the
+    // one-level key has none either, and one equal to parent\holder has its
+    // first at parent's length. The lengths decide first: most candidates'
+    // texts are never read.
+    if (pathText.size() == holder_.size()) return EqualsIgnoreAsciiCase(pathText, holder_);
 
     // With three components the two-level key is the single name T[1],
     // which no text holding a backslash can equal; with fewer it is empty.
-    if (parent_.empty()) return false;
-    return slash == parent_.size() && EqualsIgnoreAsciiCase(pathText.substr(0, slash), parent_) &&
+    const size_t slash = parent_.size();
+    if (parent_.empty() || pathText.size() != slash + 1 + holder_.size() || pathText[slash] != L'\\') return false;
+    return EqualsIgnoreAsciiCase(pathText.substr(0, slash), parent_) &&
         EqualsIgnoreAsciiCase(pathText.substr(slash + 1), holder_);
 }
 
