@@ -11,16 +11,17 @@ void NameRanges::Build(const NamedItems& items)
     // At most half full, so that a probe for an absent name stops soon.
     size_t size = 16;
     while (size < names * 2) size *= 2;
-    slots_.assign(size, Slot{0, 0});
+    slots_.assign(size, Slot{0, 0, 0});
     mask_ = size - 1;
 
     const NamedItems::const_iterator first = items.begin();
     for (auto it = items.begin(); it != items.end();) {
         auto last = it + 1;
         while (last != items.end() && std::wstring_view(last->first) == std::wstring_view(it->first)) ++last;
-        size_t at = Hash(it->first) & mask_;
+        const uint32_t hash = Hash(it->first);
+        size_t at = hash & mask_;
         while (slots_[at].count != 0) at = (at + 1) & mask_;
-        slots_[at] = Slot{uint32_t(it - first), uint32_t(last - it)};
+        slots_[at] = Slot{uint32_t(it - first), uint32_t(last - it), hash};
         it = last;
     }
 }

@@ -24,9 +24,12 @@ public:
     Range Find(std::wstring_view name) const
     {
         const NamedItems::const_iterator first = items_->begin();
-        for (size_t at = Hash(name) & mask_;; at = (at + 1) & mask_) {
+        const uint32_t hash = Hash(name);
+        for (size_t at = hash & mask_;; at = (at + 1) & mask_) {
             const Slot& slot = slots_[at];
             if (slot.count == 0) return Range(items_->end(), items_->end());
+            // A slot of another hash is passed without reading its item.
+            if (slot.hash != hash) continue;
             const std::wstring_view key = first[slot.begin].first;
             if (Equal(key, name)) return Range(first + slot.begin, first + slot.begin + slot.count);
         }
@@ -36,6 +39,7 @@ private:
     struct Slot {
         uint32_t begin;
         uint32_t count;  // 0: an empty slot
+        uint32_t hash;   // of the name
     };
 
     static bool Equal(std::wstring_view a, std::wstring_view b)
@@ -47,7 +51,7 @@ private:
     }
 
     // FNV-1a over the code units.
-    static size_t Hash(std::wstring_view name)
+    static uint32_t Hash(std::wstring_view name)
     {
         uint32_t hash = 2166136261u;
         for (wchar_t c : name) hash = (hash ^ uint32_t(c)) * 16777619u;
