@@ -50,12 +50,20 @@ private:
         return true;
     }
 
-    // FNV-1a over the code units.
+    // FNV-1a over pairs of code units, half the multiplications of one a
+    // unit; the multiplications carry bits only upwards, so the last steps
+    // fold the high half, where each pair's second unit went, into the low
+    // bits that pick the slot.
     static uint32_t Hash(std::wstring_view name)
     {
         uint32_t hash = 2166136261u;
-        for (wchar_t c : name) hash = (hash ^ uint32_t(c)) * 16777619u;
-        return hash;
+        const size_t pairs = name.size() / 2;
+        for (size_t i = 0; i < pairs; ++i)
+            hash = (hash ^ (uint32_t(name[2 * i]) | uint32_t(name[2 * i + 1]) << 16)) * 16777619u;
+        if (name.size() % 2 != 0) hash = (hash ^ uint32_t(name.back())) * 16777619u;
+        hash ^= hash >> 16;
+        hash *= 0x85EBCA6Bu;
+        return hash ^ (hash >> 13);
     }
 
     const NamedItems* items_ = nullptr;
