@@ -25,19 +25,23 @@ DirectoryKeys::DirectoryKeys(std::wstring_view path)
     std::wstring_view last[3];  // the file, its holder, the holder's parent
     int count = 0;
     size_t end = path.size();
-    while (count < 4) {
+    while (count < 3) {
         size_t start = end;
         while (start > 0 && path[start - 1] != L'\\') --start;
         const std::wstring_view token = TrimSpaces(path.substr(start, end - start));
-        if (!token.empty()) {
-            if (count < 3) last[count] = token;
-            ++count;
-        }
+        if (!token.empty()) last[count++] = token;
         if (start == 0) break;
         end = start - 1;
     }
-    if (count >= 3) holder_ = last[1];
-    if (count >= 4) parent_ = last[2];
+    if (count < 3) return;
+    holder_ = last[1];
+    // A fourth component exists when anything but separators and spaces
+    // precedes the third: its first such character settles it.
+    for (size_t at = size_t(last[2].data() - path.data()); at > 0; --at)
+        if (path[at - 1] != L'\\' && path[at - 1] != L' ') {
+            parent_ = last[2];
+            return;
+        }
 }
 
 bool DirectoryKeys::Matches(std::wstring_view pathText) const
