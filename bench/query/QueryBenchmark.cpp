@@ -252,6 +252,22 @@ int wmain(int argc, wchar_t** argv)
             for (const std::wstring& path : settled) matched += MatchProcessItem(store, path, item);
         return matched;
     });
+    // The paths above come in the order of their names, as the store files
+    // its items; a host asks in no such order, so the same paths again
+    // shuffled: every lookup then reads memory far from the last one's.
+    std::vector<std::wstring> shuffled = settled;
+    uint32_t seed = 12345;
+    for (size_t i = shuffled.size(); i > 1; --i) {
+        seed = seed * 1664525u + 1013904223u;
+        std::swap(shuffled[i - 1], shuffled[(seed >> 8) % i]);
+    }
+    BestOf("directory stage, MatchProcessItem, shuffled paths", [&] {
+        ProcessItem item;
+        long matched = 0;
+        for (long r = 0; r < 100; ++r)
+            for (const std::wstring& path : shuffled) matched += MatchProcessItem(store, path, item);
+        return matched;
+    });
     // The same choice without the copy of the item MatchProcessItem hands
     // back: what the copy costs.
     BestOf("directory stage, FindProcessItem (no item copy)", [&] {

@@ -101,6 +101,15 @@ bool SelectByDirectoryIndex(const SharedNameIndex::Name& name, const DirectoryKe
     return true;
 }
 
+// The length of a zero-terminated path. A plain loop: the C runtime's
+// wcslen is a call out of the module on every query.
+size_t TerminatedLength(const wchar_t* text)
+{
+    size_t length = 0;
+    while (text[length] != L'\0') ++length;
+    return length;
+}
+
 // Whether a range holds at least count items, walking no further.
 bool HasAtLeast(ProcessLibData::ItemRange range, size_t count)
 {
@@ -184,7 +193,7 @@ static const ProcessItem* Choose(const ProcessLibData& store, std::wstring_view 
 
 const ProcessItem* FindProcessItem(const ProcessLibData& store, const wchar_t* path, const FileFactReaders& readers)
 {
-    return Choose(store, path, path, readers);
+    return Choose(store, std::wstring_view(path, TerminatedLength(path)), path, readers);
 }
 
 int MatchProcessItem(const ProcessLibData& store, const std::wstring& path, ProcessItem& item,

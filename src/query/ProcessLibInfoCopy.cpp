@@ -1,7 +1,6 @@
 #include "query/ProcessLibInfoCopy.h"
 
-#include <cstring>
-#include <new>
+#include "query/RecordBlockCache.h"
 
 namespace appatlas {
 
@@ -12,8 +11,10 @@ public:
     explicit StringPacker(wchar_t* next) : next_(next) {}
     const wchar_t* Put(std::wstring_view text)
     {
+        // A plain loop: the texts are short, and the C runtime's memcpy
+        // costs a call and its own dispatch per text.
         wchar_t* placed = next_;
-        std::memcpy(placed, text.data(), text.size() * sizeof(wchar_t));
+        for (size_t i = 0; i < text.size(); ++i) placed[i] = text[i];
         placed[text.size()] = L'\0';
         next_ += text.size() + 1;
         return placed;
@@ -32,7 +33,7 @@ ProcessLibInfo* NewProcessLibInfo(const ProcessLibRecord& record)
     size_t characters = 0;
     for (const std::wstring_view* text : texts) characters += text->size() + 1;
 
-    void* block = ::operator new(sizeof(ProcessLibInfo) + characters * sizeof(wchar_t));
+    void* block = RecordBlockCache::Take(sizeof(ProcessLibInfo) + characters * sizeof(wchar_t));
     ProcessLibInfo* info = static_cast<ProcessLibInfo*>(block);
     StringPacker packer(reinterpret_cast<wchar_t*>(info + 1));
 
@@ -52,7 +53,7 @@ ProcessLibInfo* NewProcessLibInfo(const ProcessLibRecord& record)
 
 void DeleteProcessLibInfo(ProcessLibInfo* info)
 {
-    ::operator delete(info);
+    RecordBlockCache::Return(info);
 }
 
 }  // namespace appatlas

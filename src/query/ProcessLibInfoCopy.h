@@ -7,7 +7,9 @@ namespace appatlas {
 
 // A host-side copy of a record: one allocation holding the ProcessLibInfo
 // and, behind it, every string with its terminator, so the host sees plain
-// pointers and one call releases everything. Throws std::bad_alloc.
+// pointers and one call releases everything. The block comes from
+// RecordBlockCache, so any thread may release it, also after its query
+// object is gone. Throws std::bad_alloc.
 ProcessLibInfo* NewProcessLibInfo(const ProcessLibRecord& record);
 void DeleteProcessLibInfo(ProcessLibInfo* info);
 

@@ -33,6 +33,11 @@ INSTANTIATE_TEST_SUITE_P(Keys, DirectoryKeysTable,
                              KeyCase{L"C:\\Program Files\\Vendor\\App\\app.exe", L"\\Vendor\\App", false},
                              KeyCase{L"C:\\Program Files\\Vendor\\App\\app.exe", L"Files\\Vendor\\App", false},
                              KeyCase{L"C:\\Program Files\\Vendor\\App\\app.exe", L" App", false},
+                             // Texts of a key's length with a backslash elsewhere, or a slash.
+                             KeyCase{L"C:\\Program Files\\Vendor\\App\\app.exe", L"Ap\\", false},
+                             KeyCase{L"C:\\Program Files\\Vendor\\App\\app.exe", L"Vendo\\rApp", false},
+                             KeyCase{L"C:\\Program Files\\Vendor\\App\\app.exe", L"Vendor/App", false},
+                             KeyCase{L"C:\\Program Files\\Vendor\\App\\app.exe", L"Vendor\\Ap\\", false},
                              // Three components: both keys are the middle one.
                              KeyCase{L"C:\\Windows\\notepad.exe", L"Windows", true},
                              KeyCase{L"C:\\Windows\\notepad.exe", L"C:\\Windows", false},

@@ -288,11 +288,14 @@ TEST(LibraryDocumentReader, OrdersItemsByNameInCodeUnitOrder)
 }
 
 // Found through the table built after the load, as through the ordered
-// items before it: present names, absent ones between and around them, and
-// the empty name of a group that has none.
+// items before it: present names, absent ones between and around them, the
+// empty name of a group that has none, and a name longer than 65,535 code
+// units beside one of its length modulo 65,536.
 TEST(LibraryDocumentReader, FindsEveryNameAfterTheLoad)
 {
-    std::string groups = "<Processes><g><i id='1'/></g>";
+    const std::string longName = std::string(70000, 'x') + ".exe";
+    std::string groups = "<Processes><g><i id='1'/></g><g Name='" + longName + "'><i id='500'/></g><g Name='" +
+        longName.substr(65536) + "'><i id='501'/></g>";
     for (int n = 2; n < 400; n += 2)
         groups += "<g Name='a" + std::to_string(n) + ".exe'><i id='" + std::to_string(n) + "'/><i id='" +
             std::to_string(n + 1) + "'/></g>";
@@ -311,6 +314,12 @@ TEST(LibraryDocumentReader, FindsEveryNameAfterTheLoad)
     EXPECT_TRUE(ItemsNamed(store, L"a").empty());
     EXPECT_TRUE(ItemsNamed(store, L"zzz.exe").empty());
     EXPECT_TRUE(ItemsNamed(store, L"a2.ex").empty());
+    const std::wstring wideLongName(longName.begin(), longName.end());
+    ASSERT_EQ(1u, ItemsNamed(store, wideLongName).size());
+    EXPECT_EQ(500, ItemsNamed(store, wideLongName)[0].Id);
+    ASSERT_EQ(1u, ItemsNamed(store, wideLongName.substr(65536)).size());
+    EXPECT_EQ(501, ItemsNamed(store, wideLongName.substr(65536))[0].Id);
+    EXPECT_TRUE(ItemsNamed(store, wideLongName.substr(1)).empty());
 }
 
 // Tiny elements take many times their text once parsed, more than the

@@ -1,6 +1,13 @@
 #include "query/ProcessLibInfoCopy.h"
 
+#include "query/RecordBlockCache.h"
+
 #include <gtest/gtest.h>
+
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace appatlas {
 
@@ -38,6 +45,100 @@ TEST(ProcessLibInfoCopy, CopiesEveryFieldIntoOneOwnedBlock)
     EXPECT_EQ(0, info->CanClose);
     DeleteProcessLibInfo(info);
     DeleteProcessLibInfo(nullptr);
+}
+
+// A record whose texts say which id it was made for, so that a block
+// handed out twice, or written after its release, shows in its texts.
+struct NumberedRecord {
+    explicit NumberedRecord(int id, size_t descriptionLength = 10)
+        : name(L"app" + std::to_wstring(id) + L".exe"), description(descriptionLength, wchar_t(L'a' + id % 26))
+    {
+        record.Id = id;
+        record.Name = name;
+        record.Description = description;
+        record.SoftId = name;
+    }
+    bool Holds(const ProcessLibInfo* info) const
+    {
+        return info->Id == record.Id && name == info->Name && description == info->Description &&
+            name == info->SoftId && std::wstring() == info->Path;
+    }
+    std::wstring name, description;
+    ProcessLibRecord record;
+};
+
+TEST(ProcessLibInfoCopy, ManyRecordsHeldAtOnceThenReleasedKeepABoundedFew)
+{
+    const int held = 3 * RecordBlockCache::kKeptBlocks;
+    std::vector<NumberedRecord> sources;
+    for (int i = 0; i < held; ++i) sources.emplace_back(i);
+    std::vector<ProcessLibInfo*> infos;
+    for (int round = 0; round < 2; ++round) {
+        for (const NumberedRecord& source : sources) infos.push_back(NewProcessLibInfo(source.record));
+        for (int i = 0; i < held; ++i) EXPECT_TRUE(sources[i].Holds(infos[i])) << "record " << i;
+        for (ProcessLibInfo* info : infos) DeleteProcessLibInfo(info);
+        infos.clear();
+        EXPECT_EQ(RecordBlockCache::kKeptBlocks, RecordBlockCache::Kept());
+    }
+}
+
+TEST(ProcessLibInfoCopy, RecordLargerThanAKeptBlockGoesBackToTheHeap)
+{
+    const NumberedRecord large(1, RecordBlockCache::kBlockBytes);
+    const NumberedRecord small(2);
+    DeleteProcessLibInfo(NewProcessLibInfo(small.record));
+    const long kept = RecordBlockCache::Kept();
+    ASSERT_LT(0, kept);
+
+    ProcessLibInfo* info = NewProcessLibInfo(large.record);
+    EXPECT_EQ(kept, RecordBlockCache::Kept()) << "a large record takes no kept block";
+    ProcessLibInfo* other = NewProcessLibInfo(small.record);
+    EXPECT_TRUE(large.Holds(info));
+    EXPECT_TRUE(small.Holds(other));
+    DeleteProcessLibInfo(info);
+    EXPECT_EQ(kept - 1, RecordBlockCache::Kept()) << "nor is it kept when released";
+    DeleteProcessLibInfo(other);
+    EXPECT_EQ(kept, RecordBlockCache::Kept());
+}
+
+// Threads make records and release their own and each other's, as hosts
+// that hand records between threads do; every record keeps its texts until
+// it is released, and what is kept stays bounded.
+TEST(ProcessLibInfoCopy, RecordsReleasedOnOtherThreads)
+{
+    std::mutex lock;
+    std::vector<std::pair<const NumberedRecord*, ProcessLibInfo*>> handedOver;
+    std::vector<int> wrong(4, 0);
+    std::vector<NumberedRecord> sources;
+    for (int i = 0; i < 64; ++i) sources.emplace_back(i, size_t(i) * 20);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 3000; ++i) {
+                const NumberedRecord& source = sources[size_t(t * 7 + i) % sources.size()];
+                ProcessLibInfo* mine = NewProcessLibInfo(source.record);
+                std::pair<const NumberedRecord*, ProcessLibInfo*> theirs(nullptr, nullptr);
+                {
+                    const std::lock_guard<std::mutex> guard(lock);
+                    handedOver.emplace_back(&source, mine);
+                    if (handedOver.size() > 8) {
+                        theirs = handedOver.front();
+                        handedOver.erase(handedOver.begin());
+                    }
+                }
+                if (theirs.second == nullptr) continue;
+                if (!theirs.first->Holds(theirs.second)) ++wrong[t];
+                DeleteProcessLibInfo(theirs.second);
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (const auto& left : handedOver) {
+        EXPECT_TRUE(left.first->Holds(left.second));
+        DeleteProcessLibInfo(left.second);
+    }
+    for (int t = 0; t < 4; ++t) EXPECT_EQ(0, wrong[t]) << "thread " << t;
+    EXPECT_GE(RecordBlockCache::kKeptBlocks, RecordBlockCache::Kept());
 }
 
 TEST(ProcessLibRecord, ValuesAtConstruction)
