@@ -333,6 +333,25 @@ TEST(DecoderTest, TargetSegmentCopiesFromEarlierWindows)
     EXPECT_FALSE(Decode("", FileHeader() + t.first.Bytes() + beyond.Bytes(), &out));
 }
 
+// Target bytes handed to a sink that reads back are forgotten; when it
+// cannot give them back, a window that copies from them is refused, and
+// what was decoded before stays handed over.
+TEST(DecoderTest, TargetSegmentThatCannotBeReadBackIsRefused)
+{
+    TargetSegmentDelta t;
+    const std::string first = FileHeader() + t.first.Bytes();
+    const std::string second = t.second.Bytes();
+    ReadBackSink sink;
+    sink.refuse = true;
+    open_vcdiff::VCDiffStreamingDecoder decoder;
+    decoder.StartDecoding("", 0);
+    ASSERT_TRUE(decoder.DecodeChunkToInterface(first.data(), first.size(), &sink));
+    EXPECT_FALSE(decoder.DecodeChunkToInterface(second.data(), second.size(), &sink));
+    EXPECT_EQ(1, sink.readBacks);
+    EXPECT_EQ("abcdef", sink.text);
+    EXPECT_FALSE(decoder.FinishDecoding());
+}
+
 TEST(DecoderTest, TargetLimitsAre64MiB)
 {
     const size_t limit = 64u << 20;
@@ -528,16 +547,25 @@ TEST(DecoderTest, AnySplitOfTheInputGivesTheSameTarget)
         std::string out;
         ASSERT_TRUE(Decode(c.source, c.delta, &out, 1)) << c.name;
         EXPECT_EQ(out, c.target) << c.name;
+        // A sink that reads back lets the decoder forget the target between
+        // calls; a later window's target segment then comes from the sink.
+        int readBacks = 0;
         for (size_t split = 0; split <= c.delta.size(); ++split) {
-            open_vcdiff::VCDiffStreamingDecoder decoder;
-            StringSink sink;
-            decoder.StartDecoding(c.source.data(), c.source.size());
-            ASSERT_TRUE(decoder.DecodeChunkToInterface(c.delta.data(), split, &sink)) << c.name << " " << split;
-            ASSERT_TRUE(decoder.DecodeChunkToInterface(c.delta.data() + split, c.delta.size() - split, &sink))
-                << c.name << " " << split;
-            ASSERT_TRUE(decoder.FinishDecoding()) << c.name << " " << split;
-            ASSERT_EQ(sink.text, c.target) << c.name << " " << split;
+            StringSink keeping;
+            ReadBackSink forgetting;
+            for (StringSink* sink : {&keeping, static_cast<StringSink*>(&forgetting)}) {
+                open_vcdiff::VCDiffStreamingDecoder decoder;
+                decoder.StartDecoding(c.source.data(), c.source.size());
+                ASSERT_TRUE(decoder.DecodeChunkToInterface(c.delta.data(), split, sink)) << c.name << " " << split;
+                ASSERT_TRUE(decoder.DecodeChunkToInterface(c.delta.data() + split, c.delta.size() - split, sink))
+                    << c.name << " " << split;
+                ASSERT_TRUE(decoder.FinishDecoding()) << c.name << " " << split;
+                ASSERT_EQ(sink->text, c.target) << c.name << " " << split;
+            }
+            readBacks += forgetting.readBacks;
         }
+        const bool targetSegments = c.name == std::string("target segment") || c.name == std::string("long target");
+        EXPECT_EQ(targetSegments, readBacks > 0) << c.name;
     }
 }
 
