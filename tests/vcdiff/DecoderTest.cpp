@@ -300,6 +300,33 @@ TEST(DecoderTest, ChecksumBitCountsOnlyInExtendedFormat)
     EXPECT_FALSE(Decode(kBaseSource, FileHeader('S') + w.Bytes(), &out));
 }
 
+// The window checksum takes sixteen bytes a step; every length around the
+// step and the modulus block, with the largest bytes, gives the sums of the
+// definition.
+TEST(Adler32Test, MatchesTheDefinitionAtEveryLength)
+{
+    auto definition = [](uint32_t start, const std::string& bytes) {
+        uint64_t a = start & 0xFFFF, b = start >> 16;
+        for (unsigned char c : bytes) {
+            a = (a + c) % 65521;
+            b = (b + a) % 65521;
+        }
+        return static_cast<uint32_t>((b << 16) | a);
+    };
+    EXPECT_EQ(0x11E60398u, appatlas::vcdiff::Adler32(1, reinterpret_cast<const uint8_t*>("Wikipedia"), 9));
+    for (size_t length : {0, 1, 15, 16, 17, 31, 5551, 5552, 5553, 5568, 11104, 11121, 100000}) {
+        for (char fill : {'\xFF', '\x5A'}) {
+            std::string bytes(length, fill);
+            if (length > 3) bytes[length / 3] = 7;
+            for (uint32_t start : {0u, 1u, 0xFFF0FFF0u}) {
+                EXPECT_EQ(definition(start, bytes),
+                          appatlas::vcdiff::Adler32(start, reinterpret_cast<const uint8_t*>(bytes.data()), length))
+                    << length << " " << start;
+            }
+        }
+    }
+}
+
 TEST(DecoderTest, ChecksumRefusesAnotherSource)
 {
     std::string source(5000, '\0'), target;
