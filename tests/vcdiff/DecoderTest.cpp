@@ -360,6 +360,7 @@ TEST(DecoderTest, TargetSegmentCopiesFromEarlierWindows)
     EXPECT_FALSE(Decode("", FileHeader() + t.first.Bytes() + beyond.Bytes(), &out));
 }
 
+#ifndef APPATLAS_VCDIFF_SYSTEM
 // Target bytes handed to a sink that reads back are forgotten; when it
 // cannot give them back, a window that copies from them is refused, and
 // what was decoded before stays handed over.
@@ -378,6 +379,7 @@ TEST(DecoderTest, TargetSegmentThatCannotBeReadBackIsRefused)
     EXPECT_EQ("abcdef", sink.text);
     EXPECT_FALSE(decoder.FinishDecoding());
 }
+#endif
 
 TEST(DecoderTest, TargetLimitsAre64MiB)
 {
@@ -591,8 +593,11 @@ TEST(DecoderTest, AnySplitOfTheInputGivesTheSameTarget)
             }
             readBacks += forgetting.readBacks;
         }
+#ifndef APPATLAS_VCDIFF_SYSTEM
+        // Only the bundled decoder forgets what a sink can give back.
         const bool targetSegments = c.name == std::string("target segment") || c.name == std::string("long target");
         EXPECT_EQ(targetSegments, readBacks > 0) << c.name;
+#endif
     }
 }
 
