@@ -6,11 +6,20 @@
 //       prints the best of RUNS (5): wall seconds, CPU seconds of this
 //       process, and with "check" the seconds of the new file's load check
 //       that an update runs before its move, timed apart
+//   appatlas-bench-apply.exe --phases SOURCE DELTA.upd OUT [RUNS]
+//       the same steps one by one, each timed on its own (best of RUNS):
+//       where the wall time of an apply goes
 //   appatlas-bench-apply.exe --wrap DELTA UPDATE.upd       wrap a raw delta in the container
 
+#include "library/LibraryFile.h"
 #include "library/LibraryFileBuilder.h"
+#include "platform/UniqueResource.h"
 #include "update/ApplyDeltaToFile.h"
+#include "update/DeltaChunks.h"
+#include "update/DictionaryBuffer.h"
 #include "update/NewLibraryCheck.h"
+#include "update/Output2File2.h"
+#include "vcdiff/VCDiffStreamingDecoder.h"
 
 #include "BenchSupport.h"
 
@@ -18,6 +27,7 @@
 
 #include <cstdio>
 #include <cwchar>
+#include <memory>
 #include <string>
 
 namespace appatlas {
@@ -65,6 +75,99 @@ HRESULT TimedCheck(HANDLE file)
     return result;
 }
 
+// The file sink with the time spent in its writes added up.
+class TimedSink : public Output2File2 {
+public:
+    using Output2File2::Output2File2;
+    TimedSink& append(const char* s, size_t n) override
+    {
+        const double start = Seconds();
+        Output2File2::append(s, n);
+        seconds += Seconds() - start;
+        ++writes;
+        return *this;
+    }
+    double seconds = 0;
+    unsigned writes = 0;
+};
+
+const int kPhases = 8;
+const char* const kPhaseNames[kPhases] = {"delta read", "source read", "create", "decode",
+                                          "writes",     "flush",       "close",  "release"};
+
+// One apply, step by step as ApplyDeltaToFile takes them, with the time of
+// each (the decode's own share without its writes); false on a failure.
+bool TimedPhases(const wchar_t* sourcePath, const wchar_t* deltaPath, const wchar_t* outputPath,
+                 double (&phase)[kPhases], unsigned* writes)
+{
+    double t = Seconds();
+    auto lap = [&](int i) {
+        const double now = Seconds();
+        phase[i] = now - t;
+        t = now;
+    };
+    std::unique_ptr<VqDatLibContent> delta(new VqDatLibContent);
+    if (ReadLibraryFile(deltaPath, *delta) != kLibraryFileAccepted) return false;
+    lap(0);
+    std::unique_ptr<DictionaryBuffer> dictionary(new DictionaryBuffer);
+    {
+        UniqueHandle source(CreateFileW(sourcePath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!source.Valid()) return false;
+        dictionary->Allocate(GetFileSize(source.Get(), nullptr));
+        if (dictionary->Size() == 0 || dictionary->ReadFrom(source.Get()) != S_OK) return false;
+    }
+    lap(1);
+    UniqueHandle output(CreateFileW(outputPath, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!output.Valid()) return false;
+    lap(2);
+    const HANDLE handle = output.Get();
+    TimedSink sink(handle);
+    std::unique_ptr<open_vcdiff::VCDiffStreamingDecoder> decoder(new open_vcdiff::VCDiffStreamingDecoder);
+    decoder->StartDecoding(dictionary->Data(), dictionary->Size());
+    const bool fed = FeedDeltaChunks(delta->Text.get(), delta->TextLength, [&](const char* chunk, uint32_t length) {
+        return decoder->DecodeChunkToInterface(chunk, length, &sink);
+    });
+    if (!fed || !decoder->FinishDecoding() || sink.WriteResult() != S_OK) return false;
+    lap(3);
+    phase[3] -= sink.seconds;
+    phase[4] = sink.seconds;
+    *writes = sink.writes;
+    if (!FlushFileBuffers(handle)) return false;
+    lap(5);
+    output.Reset();
+    lap(6);
+    decoder.reset();
+    dictionary.reset();
+    delta.reset();
+    lap(7);
+    return true;
+}
+
+int Phases(const wchar_t* sourcePath, const wchar_t* deltaPath, const wchar_t* outputPath, int runs)
+{
+    double best[kPhases], total = 1e30;
+    for (double& b : best) b = 1e30;
+    unsigned writes = 0;
+    for (int i = 0; i < runs; ++i) {
+        double phase[kPhases] = {};
+        if (!TimedPhases(sourcePath, deltaPath, outputPath, phase, &writes)) {
+            fwprintf(stderr, L"a step of the apply failed\n");
+            return 1;
+        }
+        double sum = 0;
+        for (int k = 0; k < kPhases; ++k) {
+            if (phase[k] < best[k]) best[k] = phase[k];
+            sum += phase[k];
+        }
+        if (sum < total) total = sum;
+    }
+    for (int k = 0; k < kPhases; ++k) printf("%s=%.4f ", kPhaseNames[k], best[k]);
+    printf("total=%.4f writes=%u\n", total, writes);
+    return 0;
+}
+
 }  // namespace
 
 }  // namespace appatlas
@@ -73,6 +176,8 @@ int wmain(int argc, wchar_t** argv)
 {
     using namespace appatlas;
     if (argc == 4 && std::wstring(argv[1]) == L"--wrap") return Wrap(argv[2], argv[3]);
+    if ((argc == 5 || argc == 6) && std::wstring(argv[1]) == L"--phases")
+        return Phases(argv[2], argv[3], argv[4], argc == 6 ? _wtoi(argv[5]) : 5);
     const bool check = argc == 6 && std::wstring(argv[5]) == L"check";
     if (argc < 4 || argc > 6 || (argc == 6 && !check)) {
         fwprintf(stderr, L"usage: appatlas-bench-apply SOURCE DELTA.upd OUT [RUNS [check]] | --wrap DELTA OUT.upd\n");

@@ -38,9 +38,11 @@ HRESULT Decode(const VqDatLibContent& delta, const DictionaryBuffer& dictionary,
     const bool fed = FeedDeltaChunks(delta.Text.get(), delta.TextLength, [&](const char* chunk, uint32_t length) {
         return decoder.DecodeChunkToInterface(chunk, length, &sink);
     });
-    if (!fed) return kBadFormat;
-    if (!decoder.FinishDecoding()) return kBadFormat;
-    return sink.WriteResult();
+    // A failed write comes first: the decoder may have refused only because
+    // the bytes it needed back from the file were never written.
+    if (FAILED(sink.WriteResult())) return sink.WriteResult();
+    if (!fed || !decoder.FinishDecoding()) return kBadFormat;
+    return S_OK;
 }
 
 }  // namespace

@@ -21,6 +21,22 @@ size_t Output2File2::size() const
     return position == INVALID_SET_FILE_POINTER ? 0 : position;
 }
 
+bool Output2File2::ReadBack(size_t offset, uint8_t* into, size_t count)
+{
+    if (FAILED(writeResult_)) return false;
+    const DWORD end = SetFilePointer(file_, 0, nullptr, FILE_CURRENT);
+    if (end == INVALID_SET_FILE_POINTER || offset > end || count > end - offset) return false;
+    if (SetFilePointer(file_, LONG(offset), nullptr, FILE_BEGIN) != offset) return false;
+    DWORD read = 0;
+    const BOOL ok = ReadFile(file_, into, DWORD(count), &read, nullptr);
+    // The next write must land after the last, whatever the read did.
+    if (SetFilePointer(file_, LONG(end), nullptr, FILE_BEGIN) != end) {
+        writeResult_ = HresultFromLastError();
+        return false;
+    }
+    return ok && read == count;
+}
+
 void Output2File2::Write(const char* s, size_t n)
 {
     DWORD written = 0;

@@ -1,4 +1,5 @@
 #pragma once
+#include "vcdiff/OutputReadBack.h"
 #include "vcdiff/OutputStringInterface.h"
 
 #include <windows.h>
@@ -8,8 +9,10 @@ namespace appatlas {
 // Streams decoded bytes straight into an open file, one write per call and
 // no buffer of its own. The handle belongs to the caller. The interface has
 // no way to report a failed write, so the first one is kept for the caller
-// to collect after decoding.
-class Output2File2 : public open_vcdiff::OutputStringInterface {
+// to collect after decoding. The file (opened with read access too) gives
+// the bytes back when a later window copies from them, so the decoder need
+// not hold the whole target.
+class Output2File2 : public open_vcdiff::OutputStringInterface, public vcdiff::OutputReadBack {
 public:
     explicit Output2File2(const HANDLE& file) : file_(file) {}
 
@@ -20,6 +23,10 @@ public:
     // Bytes written so far: the low 32 bits of the file position, 0 when it
     // cannot be read.
     size_t size() const override;
+
+    // Reads back what was written, from the file's start, and leaves the
+    // position where the next write goes. Nothing after a failed write.
+    bool ReadBack(size_t offset, uint8_t* into, size_t count) override;
 
     // S_OK, or the HRESULT of the first write that failed.
     HRESULT WriteResult() const { return writeResult_; }

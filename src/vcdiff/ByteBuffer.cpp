@@ -35,6 +35,14 @@ void ByteBuffer::Append(const uint8_t* bytes, size_t count)
     size_ += count;
 }
 
+uint8_t* ByteBuffer::Extend(size_t count)
+{
+    Reserve(size_ + count);
+    uint8_t* place = data_.get() + size_;
+    size_ += count;
+    return place;
+}
+
 void ByteBuffer::Consume(size_t count)
 {
     if (count >= size_) {

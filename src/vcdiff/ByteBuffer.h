@@ -20,6 +20,8 @@ public:
     // repeated small appends stay linear overall. May move the bytes.
     void Reserve(size_t capacity);
     void Append(const uint8_t* bytes, size_t count);
+    // Adds count bytes, left for the caller to fill, and gives their place.
+    uint8_t* Extend(size_t count);
     // Drops the first count bytes, keeping the rest.
     void Consume(size_t count);
     void Clear() { size_ = 0; }

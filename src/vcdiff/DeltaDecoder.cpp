@@ -50,8 +50,14 @@ size_t DeltaDecoder::Decoded() const
     return inWindow_ ? windowStart_ + window_->Produced() : target_.size();
 }
 
-DeltaDecoder::Status DeltaDecoder::Consume(const uint8_t** p, const uint8_t* end)
+void DeltaDecoder::ForgetTarget()
 {
+    if (!inWindow_) target_.Forget();
+}
+
+DeltaDecoder::Status DeltaDecoder::Consume(const uint8_t** p, const uint8_t* end, OutputReadBack* earlier)
+{
+    earlier_ = earlier;
     for (;;) {
         Step step = Step::kError;
         switch (state_) {
@@ -200,21 +206,41 @@ DeltaDecoder::Step DeltaDecoder::ParseWindowHeader(const uint8_t** p, const uint
     return Step::kContinue;
 }
 
-void DeltaDecoder::BeginWindow(const WindowHeader& h)
+const uint8_t* DeltaDecoder::TargetSegment(size_t position, size_t length)
+{
+    const size_t held = target_.Forgotten();
+    if (position >= held || length == 0) return target_.Contiguous(position, length, &targetSegment_);
+    if (earlier_ == nullptr) return nullptr;
+    const size_t fromSink = length < held - position ? length : held - position;
+    targetSegment_.Clear();
+    targetSegment_.Reserve(length);
+    if (!earlier_->ReadBack(position, targetSegment_.Extend(fromSink), fromSink)) return nullptr;
+    for (size_t at = held, end = position + length; at < end;) {
+        size_t n;
+        const uint8_t* piece = target_.Piece(at, end, &n);
+        targetSegment_.Append(piece, n);
+        at += n;
+    }
+    return targetSegment_.data();
+}
+
+bool DeltaDecoder::BeginWindow(const WindowHeader& h)
 {
     windowStart_ = target_.size();
     windowLength_ = static_cast<size_t>(h.targetLength);
     windowBytes_ = target_.PlaceWindow(windowLength_, limits_.maxTargetFileSize);
     const uint8_t* source = nullptr;
-    if (h.indicator & kWinSource)
+    if (h.indicator & kWinSource) {
         source = dictionary_ + h.segmentPosition;
-    else if (h.indicator & kWinTarget)
-        source = target_.Contiguous(static_cast<size_t>(h.segmentPosition), static_cast<size_t>(h.segmentLength),
-                                    &targetSegment_);
+    } else if (h.indicator & kWinTarget) {
+        source = TargetSegment(static_cast<size_t>(h.segmentPosition), static_cast<size_t>(h.segmentLength));
+        if (source == nullptr && h.segmentLength != 0) return false;
+    }
     window_->Begin(source, static_cast<size_t>(h.segmentLength), windowBytes_, windowLength_);
     hasChecksum_ = h.hasChecksum;
     checksum_ = h.checksum;
     inWindow_ = true;
+    return true;
 }
 
 DeltaDecoder::Step DeltaDecoder::ConsumeWindow(const uint8_t** p, const uint8_t* end)
@@ -227,7 +253,7 @@ DeltaDecoder::Step DeltaDecoder::ConsumeWindow(const uint8_t** p, const uint8_t*
 
     if (extended_ && h.dataLength == 0 && h.addressesLength == 0) {
         *p = c;
-        BeginWindow(h);
+        if (!BeginWindow(h)) return Fail();
         interleavedLeft_ = static_cast<size_t>(h.instructionsLength);
         state_ = State::kInterleavedBody;
         return Step::kContinue;
@@ -239,7 +265,7 @@ DeltaDecoder::Step DeltaDecoder::ConsumeWindow(const uint8_t** p, const uint8_t*
         bytesNeeded_ = static_cast<size_t>((c - *p) + body);
         return Step::kNeedMore;
     }
-    BeginWindow(h);
+    if (!BeginWindow(h)) return Fail();
     const uint8_t* data = c;
     const uint8_t* instructions = data + h.dataLength;
     const uint8_t* addresses = instructions + h.instructionsLength;

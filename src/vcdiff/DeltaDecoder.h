@@ -11,6 +11,7 @@
 #include "vcdiff/AddressCache.h"
 #include "vcdiff/ByteBuffer.h"
 #include "vcdiff/CodeTable.h"
+#include "vcdiff/OutputReadBack.h"
 #include "vcdiff/TargetStore.h"
 #include "vcdiff/WindowDecoder.h"
 
@@ -35,8 +36,14 @@ public:
     DeltaDecoder(const uint8_t* dictionary, size_t dictionaryLength, const DecoderLimits& limits);
     ~DeltaDecoder();
 
-    // Consumes what it can of [*p, end), advancing *p.
-    Status Consume(const uint8_t** p, const uint8_t* end);
+    // Consumes what it can of [*p, end), advancing *p. earlier, when given,
+    // holds the target bytes that ForgetTarget dropped.
+    Status Consume(const uint8_t** p, const uint8_t* end, OutputReadBack* earlier = nullptr);
+
+    // Between windows, drops the decoded target from memory: the caller has
+    // handed it all to a sink that can read it back, and passes that sink
+    // to every later Consume.
+    void ForgetTarget();
 
     // Fewer buffered bytes than this cannot make progress; the caller may
     // skip calling Consume until it has them.
@@ -77,7 +84,9 @@ private:
     Step ConsumeWindow(const uint8_t** p, const uint8_t* end);
     Step ConsumeInterleaved(const uint8_t** p, const uint8_t* end);
     Step ParseWindowHeader(const uint8_t** p, const uint8_t* end, WindowHeader* header);
-    void BeginWindow(const WindowHeader& header);
+    // False when the window's target segment cannot be had.
+    bool BeginWindow(const WindowHeader& header);
+    const uint8_t* TargetSegment(size_t position, size_t length);
     Step FinishWindow();
 
     const uint8_t* dictionary_;
@@ -98,8 +107,10 @@ private:
 
     // The whole target decoded so far: VCD_TARGET windows copy from it.
     TargetStore target_;
-    // A VCD_TARGET segment that spans blocks of the store, gathered.
+    // A VCD_TARGET segment that spans blocks of the store or lies partly
+    // in the sink, gathered.
     ByteBuffer targetSegment_;
+    OutputReadBack* earlier_ = nullptr;
     bool inWindow_ = false;
     size_t windowStart_ = 0;
     uint8_t* windowBytes_ = nullptr;

@@ -26,6 +26,8 @@ uint8_t* TargetStore::PlaceWindow(size_t length, size_t ceiling)
     if (!blocks_.empty()) {
         Block& last = blocks_.back();
         if (last.capacity - last.used >= length) return last.bytes.get() + last.used;
+        // A forgotten block too small for this window holds nothing.
+        if (last.used == 0) blocks_.pop_back();
     }
     const size_t room = ceiling > size_ ? ceiling - size_ : 0;
     const size_t ahead = std::min(std::min(std::max(size_, kMinBlock), kMaxBlock), room);
@@ -43,6 +45,15 @@ void TargetStore::CommitWindow(size_t length)
     if (length == 0) return;
     blocks_.back().used += length;
     size_ += length;
+}
+
+void TargetStore::Forget()
+{
+    if (blocks_.empty()) return;
+    blocks_.erase(blocks_.begin(), blocks_.end() - 1);
+    blocks_.back().start = size_;
+    blocks_.back().used = 0;
+    forgotten_ = size_;
 }
 
 const TargetStore::Block& TargetStore::BlockAt(size_t offset) const

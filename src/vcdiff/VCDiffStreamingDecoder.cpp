@@ -4,12 +4,14 @@
 
 #include "vcdiff/ByteBuffer.h"
 #include "vcdiff/DeltaDecoder.h"
+#include "vcdiff/OutputReadBack.h"
 
 namespace open_vcdiff {
 
 using appatlas::vcdiff::ByteBuffer;
 using appatlas::vcdiff::DecoderLimits;
 using appatlas::vcdiff::DeltaDecoder;
+using appatlas::vcdiff::OutputReadBack;
 
 class VCDiffStreamingDecoder::Impl {
 public:
@@ -35,24 +37,30 @@ private:
 bool VCDiffStreamingDecoder::Impl::Decode(const uint8_t* data, size_t length, OutputStringInterface* output)
 {
     if (failed_) return false;
+    // A sink that keeps what it was handed spares the decoder holding the
+    // whole target.
+    OutputReadBack* const readBack = dynamic_cast<OutputReadBack*>(output);
     DeltaDecoder::Status status = DeltaDecoder::Status::kNeedMore;
     if (pending_.empty()) {
         // The usual case: decode straight from the caller's chunk, keeping
         // only an unfinished tail.
         const uint8_t* p = data;
-        status = decoder_.Consume(&p, data + length);
+        status = decoder_.Consume(&p, data + length, readBack);
         if (status == DeltaDecoder::Status::kNeedMore) pending_.Append(p, static_cast<size_t>(data + length - p));
     } else {
         pending_.Append(data, length);
         if (pending_.size() >= decoder_.BytesNeeded()) {
             const uint8_t* p = pending_.data();
-            status = decoder_.Consume(&p, pending_.data() + pending_.size());
+            status = decoder_.Consume(&p, pending_.data() + pending_.size(), readBack);
             pending_.Consume(static_cast<size_t>(p - pending_.data()));
         }
     }
     failed_ = status != DeltaDecoder::Status::kNeedMore;
     HandOver(failed_ ? decoder_.Committed() : decoder_.Decoded(), output);
-    if (failed_) pending_.Release();
+    if (failed_)
+        pending_.Release();
+    else if (readBack)
+        decoder_.ForgetTarget();
     return !failed_;
 }
 

@@ -86,6 +86,50 @@ TEST_F(ApplyDeltaToFileTest, WalksTheDeltaInChunksAroundTheChunkSize)
     }
 }
 
+// The decoder forgets the target it has written; windows that copy from
+// earlier target bytes (VCD_TARGET) get them back from the output file,
+// whole or across the join with bytes still held.
+TEST_F(ApplyDeltaToFileTest, WindowsCopyFromTargetAlreadyWritten)
+{
+    using vcdiff_test::CopyOp;
+    using vcdiff_test::Varint;
+    using vcdiff_test::Window;
+    const std::string old = Pattern(1000, 5);
+    // The first window ends in the third chunk of the delta, the second in
+    // the fourth, so the first is written and forgotten in between.
+    Window first;
+    first.indicator = 0x01;
+    first.segmentLength = old.size();
+    first.targetLength = 40000;
+    first.data = Pattern(39000, 9);
+    first.instructions = CopyOp(0) + Varint(1000) + vcdiff_test::kAddOp + Varint(39000);
+    first.addresses = Varint(0);
+    Window second;
+    second.targetLength = 12000;
+    second.data = Pattern(12000, 11);
+    second.instructions = vcdiff_test::kAddOp + Varint(12000);
+    std::string target = old + first.data + second.data;
+    auto fromTarget = [&](size_t position, size_t length) {
+        Window w;
+        w.indicator = 0x02;
+        w.segmentPosition = position;
+        w.segmentLength = length;
+        w.targetLength = length;
+        w.instructions = CopyOp(0) + Varint(length);
+        w.addresses = Varint(0);
+        target += target.substr(position, length);
+        return w.Bytes();
+    };
+    const std::string across = fromTarget(35000, 10000);
+    const std::string earlier = fromTarget(10000, 20000);
+    const std::string body = vcdiff_test::FileHeader() + first.Bytes() + second.Bytes() + across + earlier;
+    ASSERT_GT(body.size(), 3 * kDeltaChunkSize);
+    WriteBytes(source, old);
+    WriteBytes(delta, WrapDelta(body));
+    ASSERT_EQ(S_OK, Apply());
+    EXPECT_EQ(target, ReadBytes(output));
+}
+
 TEST(DeltaChunks, SplitAtTheChunkSizeWithTheRemainderLast)
 {
     const std::string body(3 * 16384 + 1, 'd');

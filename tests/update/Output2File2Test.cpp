@@ -34,6 +34,40 @@ TEST(Output2File2, WritesEveryByteAndReportsThePosition)
     EXPECT_EQ("abcd", ReadBytes(path));
 }
 
+// What the decoder forgot comes back from the file, and the next write still
+// goes after the last.
+TEST(Output2File2, ReadsBackWhatItWroteAndWritesOnAtTheEnd)
+{
+    TempDirectory temp;
+    const std::wstring path = temp.File(L"out");
+    {
+        UniqueHandle file = Open(path, GENERIC_READ | GENERIC_WRITE);
+        const HANDLE handle = file.Get();
+        Output2File2 sink(handle);
+        sink.append("abcdef", 6);
+        uint8_t back[4] = {};
+        ASSERT_TRUE(sink.ReadBack(2, back, 3));
+        EXPECT_EQ(std::string("cde"), std::string(reinterpret_cast<char*>(back), 3));
+        ASSERT_TRUE(sink.ReadBack(0, back, 0));
+        EXPECT_FALSE(sink.ReadBack(4, back, 3));  // beyond what was written
+        EXPECT_FALSE(sink.ReadBack(7, back, 0));
+        EXPECT_EQ(6u, sink.size());
+        sink.append("gh", 2);
+        EXPECT_EQ(S_OK, sink.WriteResult());
+    }
+    EXPECT_EQ("abcdefgh", ReadBytes(path));
+
+    // After a failed write the file no longer holds the target as handed
+    // over.
+    TempDirectory other;
+    UniqueHandle readOnly = Open(other.File(L"ro"), GENERIC_READ);
+    const HANDLE handle = readOnly.Get();
+    Output2File2 failed(handle);
+    failed.append("abc", 3);
+    uint8_t byte;
+    EXPECT_FALSE(failed.ReadBack(0, &byte, 0));
+}
+
 // The decoder cannot hear of a failed write, so the sink keeps the first
 // one; later writes that work must not hide it.
 TEST(Output2File2, KeepsTheFirstFailedWrite)

@@ -300,6 +300,33 @@ TEST(DecoderTest, ChecksumBitCountsOnlyInExtendedFormat)
     EXPECT_FALSE(Decode(kBaseSource, FileHeader('S') + w.Bytes(), &out));
 }
 
+// The window checksum takes sixteen bytes a step; every length around the
+// step and the modulus block, with the largest bytes, gives the sums of the
+// definition.
+TEST(Adler32Test, MatchesTheDefinitionAtEveryLength)
+{
+    auto definition = [](uint32_t start, const std::string& bytes) {
+        uint64_t a = start & 0xFFFF, b = start >> 16;
+        for (unsigned char c : bytes) {
+            a = (a + c) % 65521;
+            b = (b + a) % 65521;
+        }
+        return static_cast<uint32_t>((b << 16) | a);
+    };
+    EXPECT_EQ(0x11E60398u, appatlas::vcdiff::Adler32(1, reinterpret_cast<const uint8_t*>("Wikipedia"), 9));
+    for (size_t length : {0, 1, 15, 16, 17, 31, 5551, 5552, 5553, 5568, 11104, 11121, 100000}) {
+        for (char fill : {'\xFF', '\x5A'}) {
+            std::string bytes(length, fill);
+            if (length > 3) bytes[length / 3] = 7;
+            for (uint32_t start : {0u, 1u, 0xFFF0FFF0u}) {
+                EXPECT_EQ(definition(start, bytes),
+                          appatlas::vcdiff::Adler32(start, reinterpret_cast<const uint8_t*>(bytes.data()), length))
+                    << length << " " << start;
+            }
+        }
+    }
+}
+
 TEST(DecoderTest, ChecksumRefusesAnotherSource)
 {
     std::string source(5000, '\0'), target;
@@ -332,6 +359,27 @@ TEST(DecoderTest, TargetSegmentCopiesFromEarlierWindows)
     beyond.segmentPosition = 3;  // 3 + 4 > 6 decoded bytes
     EXPECT_FALSE(Decode("", FileHeader() + t.first.Bytes() + beyond.Bytes(), &out));
 }
+
+#ifndef APPATLAS_VCDIFF_SYSTEM
+// Target bytes handed to a sink that reads back are forgotten; when it
+// cannot give them back, a window that copies from them is refused, and
+// what was decoded before stays handed over.
+TEST(DecoderTest, TargetSegmentThatCannotBeReadBackIsRefused)
+{
+    TargetSegmentDelta t;
+    const std::string first = FileHeader() + t.first.Bytes();
+    const std::string second = t.second.Bytes();
+    ReadBackSink sink;
+    sink.refuse = true;
+    open_vcdiff::VCDiffStreamingDecoder decoder;
+    decoder.StartDecoding("", 0);
+    ASSERT_TRUE(decoder.DecodeChunkToInterface(first.data(), first.size(), &sink));
+    EXPECT_FALSE(decoder.DecodeChunkToInterface(second.data(), second.size(), &sink));
+    EXPECT_EQ(1, sink.readBacks);
+    EXPECT_EQ("abcdef", sink.text);
+    EXPECT_FALSE(decoder.FinishDecoding());
+}
+#endif
 
 TEST(DecoderTest, TargetLimitsAre64MiB)
 {
@@ -528,16 +576,28 @@ TEST(DecoderTest, AnySplitOfTheInputGivesTheSameTarget)
         std::string out;
         ASSERT_TRUE(Decode(c.source, c.delta, &out, 1)) << c.name;
         EXPECT_EQ(out, c.target) << c.name;
+        // A sink that reads back lets the decoder forget the target between
+        // calls; a later window's target segment then comes from the sink.
+        int readBacks = 0;
         for (size_t split = 0; split <= c.delta.size(); ++split) {
-            open_vcdiff::VCDiffStreamingDecoder decoder;
-            StringSink sink;
-            decoder.StartDecoding(c.source.data(), c.source.size());
-            ASSERT_TRUE(decoder.DecodeChunkToInterface(c.delta.data(), split, &sink)) << c.name << " " << split;
-            ASSERT_TRUE(decoder.DecodeChunkToInterface(c.delta.data() + split, c.delta.size() - split, &sink))
-                << c.name << " " << split;
-            ASSERT_TRUE(decoder.FinishDecoding()) << c.name << " " << split;
-            ASSERT_EQ(sink.text, c.target) << c.name << " " << split;
+            StringSink keeping;
+            ReadBackSink forgetting;
+            for (StringSink* sink : {&keeping, static_cast<StringSink*>(&forgetting)}) {
+                open_vcdiff::VCDiffStreamingDecoder decoder;
+                decoder.StartDecoding(c.source.data(), c.source.size());
+                ASSERT_TRUE(decoder.DecodeChunkToInterface(c.delta.data(), split, sink)) << c.name << " " << split;
+                ASSERT_TRUE(decoder.DecodeChunkToInterface(c.delta.data() + split, c.delta.size() - split, sink))
+                    << c.name << " " << split;
+                ASSERT_TRUE(decoder.FinishDecoding()) << c.name << " " << split;
+                ASSERT_EQ(sink->text, c.target) << c.name << " " << split;
+            }
+            readBacks += forgetting.readBacks;
         }
+#ifndef APPATLAS_VCDIFF_SYSTEM
+        // Only the bundled decoder forgets what a sink can give back.
+        const bool targetSegments = c.name == std::string("target segment") || c.name == std::string("long target");
+        EXPECT_EQ(targetSegments, readBacks > 0) << c.name;
+#endif
     }
 }
 

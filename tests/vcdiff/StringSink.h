@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "vcdiff/OutputReadBack.h"
 #include "vcdiff/OutputStringInterface.h"
 
 namespace appatlas {
@@ -25,6 +26,22 @@ public:
     std::string text;
     int appends = 0;
     size_t reserved = 0;
+};
+
+// A sink that gives back what it kept, as the file sink does, so that the
+// decoder forgets the target it handed over; or refuses to, when told.
+class ReadBackSink : public StringSink, public vcdiff::OutputReadBack {
+public:
+    bool ReadBack(size_t offset, uint8_t* into, size_t count) override
+    {
+        ++readBacks;
+        if (refuse || offset > text.size() || count > text.size() - offset) return false;
+        text.copy(reinterpret_cast<char*>(into), count, offset);
+        return true;
+    }
+
+    bool refuse = false;
+    int readBacks = 0;
 };
 
 }  // namespace vcdiff_test
