@@ -21,6 +21,9 @@ void NameRanges::Build(const NamedItems& items)
 
     const NamedItems::const_iterator first = items.begin();
     for (auto it = items.begin(); it != items.end();) {
+        // The names lie scattered in the text pool: fetched a few items
+        // ahead, they are in cache when hashed and copied.
+        if (items.end() - it > 8) __builtin_prefetch((it + 8)->first.data());
         auto last = it + 1;
         while (last != items.end() && NamedItems::SameName(last->first, it->first)) ++last;
         const uint32_t hash = Hash(it->first);

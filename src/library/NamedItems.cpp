@@ -106,7 +106,16 @@ void NamedItems::Order()
     ordered.reserve(items_.size());
     const Run* previous = nullptr;
     std::wstring_view shared;
-    for (const Run& run : runs) {
+    // The runs lie scattered over the items: fetching a few runs ahead keeps
+    // the copy from waiting on memory for each.
+    const size_t kAhead = 8;
+    for (size_t r = 0; r < runs.size(); ++r) {
+        if (r + kAhead < runs.size()) {
+            const char* const ahead = reinterpret_cast<const char*>(&items_[runs[r + kAhead].begin]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + sizeof(value_type) - 1);
+        }
+        const Run& run = runs[r];
         if (previous == nullptr || !(previous->key == run.key) || previous->name != run.name) shared = run.name;
         for (uint32_t i = run.begin; i != run.end; ++i) {
             ordered.push_back(items_[i]);
