@@ -65,8 +65,7 @@ size_t Utf8Length(unsigned char lead)
 
 class ShapeScanner {
 public:
-    ShapeScanner(const char* text, size_t length)
-        : p_(reinterpret_cast<const unsigned char*>(text)), end_(p_ + BoundedLength(text, length))
+    ShapeScanner(const char* text, size_t length) : p_(reinterpret_cast<const unsigned char*>(text)), end_(p_ + length)
     {
     }
 
@@ -138,6 +137,7 @@ private:
                 return true;
             }
             if (++attributes > kMaxElementAttributes) return Refuse(DocumentShape::TooManyAttributes);
+            if (PlainAttribute()) continue;
             if (!Attribute() || p_ == end_) return false;
         }
         return false;
@@ -153,6 +153,23 @@ private:
         if (p_ == end_ || *p_ != '>') return false;
         ++p_;
         --depth_;
+        return true;
+    }
+
+    // The common attribute, name="plain text" with nothing between its
+    // parts, in one go; whatever else stays for Attribute(), which reads it
+    // from the start. True when taken, with more text after it.
+    bool PlainAttribute()
+    {
+        const unsigned char* q = p_;
+        if (!(IsAlpha(*q) || *q == '_')) return false;
+        while (IsNameChar(*q)) ++q;
+        if (q[0] != '=' || (q[1] != '"' && q[1] != '\'')) return false;
+        const unsigned char quote = q[1];
+        q = SkipPlainWords(q + 2, quote);
+        while (!classes_.EndsQuotedText(*q, quote)) ++q;
+        if (*q != quote || q + 1 == end_) return false;
+        p_ = q + 1;
         return true;
     }
 

@@ -30,8 +30,9 @@ enum class DocumentShape {
 // item).
 const unsigned kItemDepth = 4;
 
-// Measures the zero-terminated text (length bytes before the zero) the way
-// the parser reads it in its UTF-8 mode, up to where the parser would stop.
+// Measures the zero-terminated text (length bytes, none of them zero, then
+// the zero) the way the parser reads it in its UTF-8 mode, up to where the
+// parser would stop.
 // itemElements, when given, receives the number of elements at kItemDepth
 // that the parser will create: a bound on the library's items, known before
 // the parse.

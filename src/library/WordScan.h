@@ -35,13 +35,4 @@ inline Word ByteIn(Word word, unsigned char c)
     return ZeroByteIn(word ^ (kEveryByte * c));
 }
 
-// strnlen: the bytes before the first zero, at most limit.
-inline size_t BoundedLength(const char* text, size_t limit)
-{
-    size_t at = 0;
-    while (limit - at >= sizeof(Word) && ZeroByteIn(LoadWord(text + at)) == 0) at += sizeof(Word);
-    while (at < limit && text[at] != '\0') ++at;
-    return at;
-}
-
 }  // namespace appatlas

@@ -115,6 +115,7 @@ TEST(DocumentShape, LongQuotedValuesEndAtTheirQuote)
         const std::string cases[] = {
             "<r a='" + pad + "'>" + inOne + "</r>",
             "<r a='" + pad + "</r>' b=\"" + pad + "/>\">" + inOne + "</r>",
+            "<r a = '" + pad + "</r>'\tb\n=\"" + pad + "/>\">" + inOne + "</r>",
             "<r><q a='" + pad + "&#'/>#65;'>" + inTwo + "</q></r>",
             "<r><q a='" + pad + "\xE2'/>'>" + inTwo + "</q></r>",
         };
