@@ -186,6 +186,9 @@ int wmain(int argc, wchar_t** argv)
     const int runs = argc >= 5 ? _wtoi(argv[4]) : 5;
     double best = 1e30, bestCpu = 1e30, bestCheck = 1e30;
     for (int i = 0; i < runs; ++i) {
+        // Each run writes a new file, as an update does: truncating the
+        // previous run's output would be timed too.
+        DeleteFileW(argv[3]);
         const double cpu = CpuSeconds();
         const double start = Seconds();
         const HRESULT hr = ApplyDeltaToFile(argv[3], argv[1], argv[2], check ? TimedCheck : nullptr);

@@ -29,7 +29,10 @@ def win(path):
 
 def xdelta3_decode(po, delta, out, sync):
     """Wall and CPU seconds of one xdelta3 -d, with the output then flushed
-    to disk when sync is set (as ApplyDeltaToFile flushes its own)."""
+    to disk when sync is set (as ApplyDeltaToFile flushes its own). Each run
+    writes a new file, as the apply runs do."""
+    if os.path.exists(out):
+        os.remove(out)
     start = time.perf_counter()
     proc = subprocess.Popen([XDELTA3, "-d", "-f", "-s", po, delta, out])
     _, status, usage = os.wait4(proc.pid, 0)
