@@ -21,8 +21,9 @@
 #include <tinyxml.h>
 
 #include <algorithm>
-#include <iterator>
 #include <cstring>
+#include <iterator>
+#include <memory>
 
 namespace appatlas {
 
@@ -61,12 +62,13 @@ public:
     ParsedDocument(ParseArena& arena, const char* text) : arena_(arena)
     {
         const ParseArena::Serving serving(arena_);
-        document_ = new TiXmlDocument;
+        document_.reset(new TiXmlDocument);
         document_->Parse(text, nullptr, TIXML_ENCODING_UTF8);
     }
     ~ParsedDocument()
     {
-        if (!arena_.HoldsAll()) delete document_;
+        // Dropped, not destroyed, where the arena holds it all.
+        if (arena_.HoldsAll()) static_cast<void>(document_.release());
     }
     ParsedDocument(const ParsedDocument&) = delete;
     ParsedDocument& operator=(const ParsedDocument&) = delete;
@@ -78,7 +80,7 @@ public:
 
 private:
     ParseArena& arena_;
-    TiXmlDocument* document_;
+    std::unique_ptr<TiXmlDocument> document_;
 };
 
 TiXmlElement* FindSection(TiXmlDocument& document, const char* name)
