@@ -12,8 +12,12 @@ namespace {
 // The state of the one arena. Only the owning thread allocates from it and
 // changes it; other threads read the range in operator delete, and any
 // stale view they get of it leaves their own pointers outside it.
-volatile LONG g_owner = 0;    // thread id while an arena is alive, else 0
-volatile LONG g_serving = 0;  // thread id while that arena serves, else 0
+volatile LONG g_owner = 0;  // thread id while an arena is alive, else 0
+// The owning thread's environment block while that arena serves, else null:
+// it names the thread as its id does, and is read without a call on every
+// allocation.
+void* volatile g_serving = nullptr;
+void* g_ownerBlock = nullptr;  // owner only
 char* volatile g_base = nullptr;
 char* volatile g_end = nullptr;
 char* g_next = nullptr;       // owner only
@@ -27,6 +31,17 @@ const size_t kAlignment = 2 * sizeof(void*);
 // (more for a text of many tiny elements); what does not fit comes from the
 // heap.
 const size_t kReservePerTextByte = sizeof(void*) == 8 ? 12 : 8;
+
+// The calling thread's environment block, read from its segment register.
+// GCC 12 takes that read for an access at a small constant address and
+// warns; the read is sound.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+inline void* ThisThreadBlock()
+{
+    return NtCurrentTeb();
+}
+#pragma GCC diagnostic pop
 
 void* ArenaAllocate(size_t size)
 {
@@ -46,7 +61,8 @@ void* ArenaAllocate(size_t size)
 
 bool ServesThisThread()
 {
-    return g_serving != 0 && DWORD(g_serving) == GetCurrentThreadId();
+    void* const serving = g_serving;
+    return serving != nullptr && serving == ThisThreadBlock();
 }
 
 bool InArena(void* p)
@@ -109,6 +125,7 @@ ParseArena::ParseArena(size_t textLength)
     }
     owner_ = true;
     g_spilled = false;
+    g_ownerBlock = ThisThreadBlock();
     g_next = g_committed = static_cast<char*>(range);
     InterlockedExchangePointer(reinterpret_cast<void* volatile*>(&g_base), range);
     InterlockedExchangePointer(reinterpret_cast<void* volatile*>(&g_end), static_cast<char*>(range) + size);
@@ -137,12 +154,12 @@ bool ParseArena::HoldsAll() const
 
 ParseArena::Serving::Serving(ParseArena& arena) : arena_(arena)
 {
-    if (arena_.owner_) InterlockedExchange(&g_serving, g_owner);
+    if (arena_.owner_) InterlockedExchangePointer(&g_serving, g_ownerBlock);
 }
 
 ParseArena::Serving::~Serving()
 {
-    if (arena_.owner_) InterlockedExchange(&g_serving, 0);
+    if (arena_.owner_) InterlockedExchangePointer(&g_serving, nullptr);
 }
 
 }  // namespace appatlas
