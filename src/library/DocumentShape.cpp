@@ -166,8 +166,7 @@ private:
         while (IsNameChar(*q)) ++q;
         if (q[0] != '=' || (q[1] != '"' && q[1] != '\'')) return false;
         const unsigned char quote = q[1];
-        q = SkipPlainWords(q + 2, quote);
-        while (!classes_.EndsQuotedText(*q, quote)) ++q;
+        q = PlainTextEnd(q + 2, quote);
         if (*q != quote || q + 1 == end_) return false;
         p_ = q + 1;
         return true;
@@ -188,9 +187,7 @@ private:
             while (p_ != end_ && *p_ != quote) {
                 // Plain single-byte characters, nearly all of a value, step
                 // without the general test.
-                const unsigned char* q = SkipPlainWords(p_, quote);
-                while (!classes_.EndsQuotedText(*q, quote)) ++q;
-                p_ = q;
+                p_ = PlainTextEnd(p_, quote);
                 if (p_ == end_ || *p_ == quote) break;
                 if (!Character()) return false;
             }
@@ -294,15 +291,17 @@ private:
         return mayEndText || p_ != end_;
     }
 
-    // Whole words of a quoted value that hold neither the quote, nor '&',
-    // nor a byte from 128 up; the bytes after them are tested one by one.
-    const unsigned char* SkipPlainWords(const unsigned char* q, unsigned char quote) const
+    // Where the plain text of a quoted value from q ends: at its quote, an
+    // entity, a multi-byte character or the end. Whole words that hold none
+    // of them are passed at once, the rest byte by byte.
+    const unsigned char* PlainTextEnd(const unsigned char* q, unsigned char quote) const
     {
         while (size_t(end_ - q) >= sizeof(Word)) {
             const Word word = LoadWord(reinterpret_cast<const char*>(q));
             if ((ByteIn(word, quote) | ByteIn(word, '&') | (word & kEveryByte * 0x80)) != 0) break;
             q += sizeof word;
         }
+        while (!classes_.EndsQuotedText(*q, quote)) ++q;
         return q;
     }
 
