@@ -76,7 +76,9 @@ TEST(DecodeUtf8, TakesOnlyWholeStrictSequences)
         SCOPED_TRACE(c.bytes);
         unsigned code = 0;
         EXPECT_EQ(c.length, DecodeUtf8(c.bytes, c.available, code));
-        if (c.length != 0) EXPECT_EQ(c.code, code);
+        if (c.length != 0) {
+            EXPECT_EQ(c.code, code);
+        }
     }
 }
 
