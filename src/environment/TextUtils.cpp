@@ -59,6 +59,15 @@ std::wstring ToLowerCopy(const std::wstring& text)
     return copy;
 }
 
+bool EqualsIgnoreAsciiCase(std::wstring_view a, std::wstring_view b)
+{
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i] && FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+    }
+    return true;
+}
+
 // Plain loops: the matcher trims on every query, and the library's searches
 // call out once per character.
 size_t DecodeUtf8(const char* text, size_t available, unsigned& code)

@@ -1,6 +1,4 @@
 #pragma once
-#include "platform/AsciiFold.h"
-
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,15 +18,7 @@ std::wstring Utf8ToWideOrEmpty(const std::string& text);
 
 // Folds only the ASCII capitals A-Z; every other code unit stays as it is.
 std::wstring ToLowerCopy(const std::wstring& text);
-
-// Inline: the matcher compares texts for every candidate of every query.
-inline bool EqualsIgnoreAsciiCase(std::wstring_view a, std::wstring_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i] && FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-    return true;
-}
+bool EqualsIgnoreAsciiCase(std::wstring_view a, std::wstring_view b);
 
 // The UTF-8 sequence at text, strictly (no overlong forms, no surrogates,
 // nothing above U+10FFFF): its length, with its code point in code, or 0

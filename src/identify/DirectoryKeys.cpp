@@ -1,8 +1,22 @@
 #include "identify/DirectoryKeys.h"
 
 #include "environment/TextUtils.h"
+#include "platform/AsciiFold.h"
 
 namespace appatlas {
+
+namespace {
+
+// Whether two texts of the same length are equal ignoring the case of A-Z;
+// inline, as the matcher compares for every candidate of every query.
+inline bool SameIgnoringAsciiCase(std::wstring_view a, std::wstring_view b)
+{
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i] && FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+    return true;
+}
+
+}  // namespace
 
 DirectoryKeys::DirectoryKeys(std::wstring_view path)
 {
@@ -36,14 +50,14 @@ bool DirectoryKeys::Matches(std::wstring_view pathText) const
     // one-level key has none either, and one equal to parent\holder has its
     // first at parent's length. The lengths decide first: most candidates'
     // texts are never read.
-    if (pathText.size() == holder_.size()) return EqualsIgnoreAsciiCase(pathText, holder_);
+    if (pathText.size() == holder_.size()) return SameIgnoringAsciiCase(pathText, holder_);
 
     // With three components the two-level key is the single name T[1],
     // which no text holding a backslash can equal; with fewer it is empty.
     const size_t slash = parent_.size();
     if (parent_.empty() || pathText.size() != slash + 1 + holder_.size() || pathText[slash] != L'\\') return false;
-    return EqualsIgnoreAsciiCase(pathText.substr(0, slash), parent_) &&
-        EqualsIgnoreAsciiCase(pathText.substr(slash + 1), holder_);
+    return SameIgnoringAsciiCase(pathText.substr(0, slash), parent_) &&
+        SameIgnoringAsciiCase(pathText.substr(slash + 1), holder_);
 }
 
 }  // namespace appatlas
