@@ -1,9 +1,10 @@
 #pragma once
-// What every benchmark program needs: a clock, its own path, and a file
-// written whole.
+// What every benchmark program needs: a clock, its own path, a file
+// written whole, and the heap the process holds.
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace appatlas {
 
@@ -32,6 +33,23 @@ inline bool WriteWhole(const std::wstring& path, const std::string& bytes)
     DWORD written = 0;
     const BOOL ok = WriteFile(file, bytes.data(), DWORD(bytes.size()), &written, nullptr);
     return CloseHandle(file) && ok && written == bytes.size();
+}
+
+// Bytes in busy blocks of every heap of the process: what allocations hold,
+// whichever heap the C runtime serves them from.
+inline double BusyHeapMegabytes()
+{
+    std::vector<HANDLE> heaps(GetProcessHeaps(0, nullptr) + 16);
+    heaps.resize(GetProcessHeaps(DWORD(heaps.size()), heaps.data()));
+    size_t busy = 0;
+    for (HANDLE heap : heaps) {
+        if (!HeapLock(heap)) continue;
+        PROCESS_HEAP_ENTRY entry = {};
+        while (HeapWalk(heap, &entry))
+            if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) busy += entry.cbData;
+        HeapUnlock(heap);
+    }
+    return busy / 1048576.0;
 }
 
 }  // namespace appatlas
