@@ -1,5 +1,6 @@
 #include "identify/WinModuleWintrust.h"
 
+#include "platform/SystemModule.h"
 #include "platform/Win32Error.h"
 
 namespace appatlas {
@@ -9,7 +10,7 @@ namespace WinMod {
 HRESULT CWinModule_wintrust::EnsureLoaded()
 {
     if (Module.Valid()) return S_OK;
-    const HMODULE loaded = LoadLibraryW(L"wintrust.dll");
+    const HMODULE loaded = LoadSystemModule(L"wintrust.dll");
     if (loaded == nullptr) return HresultFromLastError();
     Unload();
     Module.Reset(loaded);
