@@ -9,17 +9,18 @@ namespace appatlas {
 
 namespace {
 
-// Buffer sizes of the bounded path splitter, terminators included.
-const size_t kDirBuffer = 256;
+// Bounds of a base name and of an extension, terminators included: no file
+// system holds a longer name component.
 const size_t kNameBuffer = 256;
 const size_t kExtBuffer = 256;
 
-// The rules of the C runtime's _wsplitpath_s, which Windows XP's msvcrt.dll
-// does not export: drive when the second character is a colon, directory
-// through the last slash or backslash, extension from the last dot after
-// it. Gives where the base name starts and where the extension starts, or
-// false when a part would not fit its buffer. Only positions are computed:
-// the matcher asks for every queried path's file name.
+// The rules of the C runtime's path splitter: drive when the second
+// character is a colon, directory through the last slash or backslash,
+// extension from the last dot after it. Gives where the base name starts and
+// where the extension starts, or false when the base name or extension is
+// too long for a name. The directory part may be as long as the path: a
+// long path still has its file name. Only positions are computed: the
+// matcher asks for every queried path's file name.
 bool SplitPathBounded(std::wstring_view path, size_t& nameStart, size_t& extensionStart)
 {
     const size_t rest = (path.size() >= 2 && path[1] == L':') ? 2 : 0;
@@ -31,8 +32,7 @@ bool SplitPathBounded(std::wstring_view path, size_t& nameStart, size_t& extensi
     const size_t dot = path.rfind(L'.');
     extensionStart = (dot != std::wstring_view::npos && dot >= nameStart) ? dot : path.size();
 
-    return nameStart - rest < kDirBuffer && extensionStart - nameStart < kNameBuffer &&
-        path.size() - extensionStart < kExtBuffer;
+    return extensionStart - nameStart < kNameBuffer && path.size() - extensionStart < kExtBuffer;
 }
 
 }  // namespace

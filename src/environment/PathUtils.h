@@ -16,9 +16,9 @@ std::wstring CombinePath(const std::wstring& directory, const std::wstring& rela
 std::wstring ResolvePath(const std::wstring& path);
 bool PathExists(const std::wstring& path);
 
-// Base name and extension of a path, split with the C runtime's bounded
-// rules: a directory part of 256 characters or more, or a base name or
-// extension that long, gives an empty result, and so does an empty base name.
+// Base name and extension of a path, split with the C runtime's rules,
+// however long its directory part: a base name or an extension of 256
+// characters or more gives an empty result, and so does an empty base name.
 std::wstring GetFileNameOfPath(const std::wstring& path);
 // The same, as a view into path: nothing is allocated.
 std::wstring_view FileNameViewOfPath(std::wstring_view path);

@@ -9,11 +9,12 @@ namespace appatlas {
 
 namespace {
 
-TEST(GetFileNameOfPath, SplitsLikeTheBoundedRuntimeSplitter)
+TEST(GetFileNameOfPath, SplitsLikeTheRuntimeSplitterAtAnyPathLength)
 {
-    // The directory part excludes the drive: "\" + 254 + "\" is 256 characters.
+    // A directory part of any length, even far past MAX_PATH: the name is
+    // still taken.
     const std::wstring longDir = L"C:\\" + std::wstring(254, L'd') + L"\\";
-    const std::wstring dirJustFits = L"C:\\" + std::wstring(253, L'd') + L"\\";
+    const std::wstring veryLongDir = L"\\\\?\\C:\\" + std::wstring(120, L'd') + L"\\" + std::wstring(200, L'e') + L"\\";
     struct Case {
         std::wstring path;
         std::wstring expected;
@@ -29,8 +30,8 @@ TEST(GetFileNameOfPath, SplitsLikeTheBoundedRuntimeSplitter)
         {L"D:/dir/.profile", L""},
         {L"C:\\dir.d\\noext", L"noext"},
         {L"", L""},
-        {longDir + L"a.exe", L""},
-        {dirJustFits + L"a.exe", L"a.exe"},
+        {longDir + L"a.exe", L"a.exe"},
+        {veryLongDir + L"appatlas_1.upd", L"appatlas_1.upd"},
         {L"C:\\" + std::wstring(255, L'n') + L".exe", std::wstring(255, L'n') + L".exe"},
         {L"C:\\" + std::wstring(256, L'n') + L".exe", L""},
         {L"C:\\x" + std::wstring(254, L'e'), L"x" + std::wstring(254, L'e')},

@@ -158,6 +158,35 @@ INSTANTIATE_TEST_SUITE_P(
         StageCase{L"C:\\Windows\\unknown.exe", L"Acme Corp", L"Twin Signer", 0, 0, 0},
         StageCase{L"C:\\Windows\\", L"Acme Corp", L"Twin Signer", 0, 0, 0}));
 
+// However long the path, the answer is that of a short path that ends in
+// the same components, and the same facts are read for it.
+TEST_F(ProcessMatcher, ALongPathAnswersAsItsLastComponentsDo)
+{
+    const std::wstring deep = L"C:\\" + std::wstring(150, L'x') + L"\\" + std::wstring(200, L'y');
+    const struct {
+        const wchar_t* tail;
+        const wchar_t* company;
+    } cases[] = {
+        {L"\\Vendor\\App\\app.exe", L""},
+        {L"\\Other\\Sub\\app.exe", L"Solo Co"},
+        {L"\\a\\b\\twin.exe", L"Twin Co"},
+        {L"\\Windows\\notepad.exe", L""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tail);
+        g_facts = Facts();
+        g_facts.company = c.company;
+        g_facts.signer = L"Lone Signer";
+        const int shortAnswer = Match(std::wstring(L"C:") + c.tail);
+        const Facts shortFacts = g_facts;
+        g_facts.companyReads = g_facts.signerReads = 0;
+        EXPECT_NE(0, shortAnswer);
+        EXPECT_EQ(shortAnswer, Match(deep + c.tail));
+        EXPECT_EQ(shortFacts.companyReads, g_facts.companyReads);
+        EXPECT_EQ(shortFacts.signerReads, g_facts.signerReads);
+    }
+}
+
 TEST_F(ProcessMatcher, MatchCopiesEveryFieldAndNoMatchLeavesTheItemAlone)
 {
     ProcessItem item;
