@@ -54,8 +54,9 @@ struct ProcessLibInfo {
 
 class IProcessLibQuery {
 public:
-    /* Loads the process library once. path: the data file, or null for the
-       installation's appatlas.dat. Returns APPATLAS_LOADED when a library is
+    /* Loads the process library once. path: the data file (a relative path
+       names a file beside the host executable, not in the current
+       directory), or null for the installation's appatlas.dat. Returns APPATLAS_LOADED when a library is
        loaded (then and on every later call, which loads nothing), else
        APPATLAS_NOT_LOADED. */
     virtual int __stdcall Init(const wchar_t* path) = 0;

@@ -11,10 +11,10 @@ ProcessLibContext::ProcessLibContext() : Store(new ProcessLibData()) {}
 
 int ProcessLibContext::Load(const wchar_t* path)
 {
-    LibraryPath = path != nullptr ? std::wstring(path) : ComposeDataFilePath();
-
-    // The existence test resolves a relative path against the host
-    // executable's directory; the opens below use the path as given.
+    // A relative path names a file beside the host executable, whatever the
+    // current directory: it is resolved once, and the resolved path is the
+    // one tested and opened.
+    LibraryPath = path != nullptr ? ResolvePath(path) : ComposeDataFilePath();
     if (!PathExists(LibraryPath)) return ProcessLibData::kNotLoaded;
 
     LibraryFileHeader header;

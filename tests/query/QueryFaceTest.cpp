@@ -269,10 +269,10 @@ TEST_F(QueryFace, MethodsSitInTheirVtableSlots)
     reinterpret_cast<FreeFn>(slots[2])(query, nullptr);
 }
 
-TEST_F(QueryFace, RelativePathIsTestedFromTheHostDirectoryButOpenedFromTheCurrentOne)
+TEST_F(QueryFace, RelativePathIsResolvedAgainstTheHostDirectoryOnly)
 {
-    // The existence test resolves against the executable's directory; the
-    // open uses the current directory. Only a file present in both loads.
+    // The file is looked for, and opened, beside the executable; a file of
+    // that name in the current directory plays no part.
     const std::wstring name = L"rel-" + std::to_wstring(GetCurrentProcessId()) + L".dat";
     const std::wstring besideExe = TestBinaryDirectory() + L"\\" + name;
     const std::string bytes = OneApp().File(0x42, 0);
@@ -284,9 +284,7 @@ TEST_F(QueryFace, RelativePathIsTestedFromTheHostDirectoryButOpenedFromTheCurren
     EXPECT_EQ(0, query->Init(name.c_str())) << "only in the current directory";
     DeleteFileW(temp.File(name).c_str());
     WriteBytes(besideExe, bytes);
-    EXPECT_EQ(0, query->Init(name.c_str())) << "only beside the executable";
-    WriteBytes(temp.File(name), bytes);
-    EXPECT_EQ(1, query->Init(name.c_str())) << "in both";
+    EXPECT_EQ(1, query->Init(name.c_str())) << "only beside the executable";
 
     DeleteFileW(besideExe.c_str());
     SetCurrentDirectoryW(previous);
