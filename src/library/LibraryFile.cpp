@@ -1,5 +1,6 @@
 #include "library/LibraryFile.h"
 
+#include "platform/MomentaryRetry.h"
 #include "platform/UniqueResource.h"
 
 #include <windows.h>
@@ -28,22 +29,17 @@ HeaderVerdict CheckHeader(HANDLE file, LibraryFileHeader& header)
     return HeaderVerdict::Valid;
 }
 
-// An update replaces the data file by a rename, and the renaming handle
-// stays open for a moment after it; an open that meets it is refused for
-// sharing. Such a refusal is tried again for a short while, so a load that
-// coincides with an update reads one library or the other instead of none.
-const int kSharingRetries = 20;
-const DWORD kSharingRetryMilliseconds = 5;
-
+// An open that meets an update's renaming handle is refused for sharing for
+// a moment; it is tried again, so a load that coincides with an update
+// reads one library or the other instead of none.
 HANDLE OpenForReading(const std::wstring& path)
 {
-    for (int attempt = 0;; ++attempt) {
-        const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_SHARING_VIOLATION || attempt == kSharingRetries)
-            return file;
-        Sleep(kSharingRetryMilliseconds);
-    }
+    return RetryWhileMomentary(
+        [&] {
+            return CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        },
+        [](HANDLE file) { return file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_SHARING_VIOLATION; });
 }
 
 HeaderVerdict OpenAndCheck(const std::wstring& path, LibraryFileHeader& header, UniqueHandle& file)

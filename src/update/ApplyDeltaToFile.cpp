@@ -29,26 +29,30 @@ HRESULT LoadSource(const wchar_t* sourcePath, DictionaryBuffer& dictionary)
     return dictionary.ReadFrom(source.Get());
 }
 
-HRESULT Decode(const VqDatLibContent& delta, const DictionaryBuffer& dictionary, const UniqueHandle& output)
+// Decodes into sink; a failed write is the sink's to report.
+bool Decode(const VqDatLibContent& delta, const DictionaryBuffer& dictionary, Output2File2& sink)
 {
-    const HANDLE handle = output.Get();
-    Output2File2 sink(handle);
     open_vcdiff::VCDiffStreamingDecoder decoder;
     decoder.StartDecoding(dictionary.Data(), dictionary.Size());
     const bool fed = FeedDeltaChunks(delta.Text.get(), delta.TextLength, [&](const char* chunk, uint32_t length) {
         return decoder.DecodeChunkToInterface(chunk, length, &sink);
     });
-    // A failed write comes first: the decoder may have refused only because
-    // the bytes it needed back from the file were never written.
-    if (FAILED(sink.WriteResult())) return sink.WriteResult();
-    if (!fed || !decoder.FinishDecoding()) return kBadFormat;
-    return S_OK;
+    return fed && decoder.FinishDecoding();
+}
+
+// A partial output of a failed write would hold the volume full for every
+// other program: it goes, and failure is the result.
+HRESULT Discard(UniqueHandle& output, const wchar_t* outputPath, HRESULT failure)
+{
+    output.Reset();
+    DeleteFileW(outputPath);
+    return failure;
 }
 
 }  // namespace
 
 HRESULT ApplyDeltaToFile(const wchar_t* outputPath, const wchar_t* sourcePath, const wchar_t* deltaPath,
-                         HRESULT (*checkOutput)(HANDLE))
+                         HRESULT (*checkOutput)(HANDLE), Output2File2::WriteFunction write)
 {
     if (outputPath == nullptr || sourcePath == nullptr || deltaPath == nullptr) return E_INVALIDARG;
     return CallAtBoundary<HRESULT>(E_FAIL, E_OUTOFMEMORY, [&]() -> HRESULT {
@@ -65,13 +69,16 @@ HRESULT ApplyDeltaToFile(const wchar_t* outputPath, const wchar_t* sourcePath, c
         UniqueHandle output(CreateFileW(outputPath, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                         FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!output.Valid()) return HresultFromLastError();
-        // The decoder goes first, then the output handle, the dictionary and
-        // the delta, as the locals unwind.
-        const HRESULT decoded = Decode(delta, dictionary, output);
-        if (decoded != S_OK) return decoded;
+        const HANDLE handle = output.Get();
+        Output2File2 sink(handle, write);
+        const bool decoded = Decode(delta, dictionary, sink);
+        // A failed write comes first: the decoder may have refused only
+        // because the bytes it needed back from the file were never written.
+        if (FAILED(sink.WriteResult())) return Discard(output, outputPath, sink.WriteResult());
+        if (!decoded) return kBadFormat;
         // On disk before anyone moves it over a library, and checked through
         // the same handle, so nobody can change it in between.
-        if (!FlushFileBuffers(output.Get())) return HresultFromLastError();
+        if (!FlushFileBuffers(handle)) return Discard(output, outputPath, HresultFromLastError());
         return checkOutput != nullptr ? checkOutput(output.Get()) : S_OK;
     });
 }

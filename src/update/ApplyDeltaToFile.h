@@ -1,4 +1,6 @@
 #pragma once
+#include "update/Output2File2.h"
+
 #include <windows.h>
 
 namespace appatlas {
@@ -8,13 +10,15 @@ namespace appatlas {
 // outputPath, replacing any file there. 0 on success, else an HRESULT:
 // 0x8007000B for a delta that is unreadable, empty or refused by the
 // decoder, E_OUTOFMEMORY for an empty source or no memory, E_INVALIDARG for
-// a null path, or the Win32 error of a file operation (a failed write to
-// the output included). A failure after the output was created leaves it
-// behind, holding what was decoded before the failure.
+// a null path, or the Win32 error of a file operation.
+// A write or flush that fails (0x80070070 for a full volume) removes the
+// output before returning, giving its space back; any other failure after
+// the output was created leaves it behind, holding what was decoded.
 // The decoded output is flushed to disk; then, with checkOutput, that check
 // runs on the still open output (read and write access, no sharing) and its
-// failure is the result.
+// failure is the result. write is how bytes reach the output.
 HRESULT ApplyDeltaToFile(const wchar_t* outputPath, const wchar_t* sourcePath, const wchar_t* deltaPath,
-                         HRESULT (*checkOutput)(HANDLE) = nullptr);
+                         HRESULT (*checkOutput)(HANDLE) = nullptr,
+                         Output2File2::WriteFunction write = ::WriteFile);
 
 }  // namespace appatlas

@@ -39,13 +39,14 @@ bool Output2File2::ReadBack(size_t offset, uint8_t* into, size_t count)
 
 void Output2File2::Write(const char* s, size_t n)
 {
+    // Past a failure the file no longer holds the target as handed over;
+    // writing on would only fill the volume further.
+    if (FAILED(writeResult_)) return;
     DWORD written = 0;
-    HRESULT result = S_OK;
-    if (!WriteFile(file_, s, DWORD(n), &written, nullptr))
-        result = HresultFromLastError();
+    if (!write_(file_, s, DWORD(n), &written, nullptr))
+        writeResult_ = HresultFromLastError();
     else if (written != n)
-        result = HresultFromWin32Error(ERROR_WRITE_FAULT);
-    if (FAILED(result) && SUCCEEDED(writeResult_)) writeResult_ = result;
+        writeResult_ = HresultFromWin32Error(ERROR_DISK_FULL);
 }
 
 }  // namespace appatlas

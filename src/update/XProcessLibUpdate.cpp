@@ -2,6 +2,7 @@
 
 #include "environment/DataFilePath.h"
 #include "environment/PathUtils.h"
+#include "platform/MomentaryRetry.h"
 #include "platform/Win32Error.h"
 #include "platform/Boundary.h"
 #include "update/ApplyDeltaToFile.h"
@@ -35,7 +36,15 @@ HRESULT Apply(const wchar_t* deltaPath)
     const HRESULT applied = ApplyDeltaToFile(newPath.c_str(), dataPath.c_str(), deltaPath, CheckNewLibrary);
     if (applied != S_OK) return applied;
 
-    if (!MoveFileExW(newPath.c_str(), dataPath.c_str(), MOVEFILE_REPLACE_EXISTING)) return HresultFromLastError();
+    // A load that holds the data file at this moment refuses the rename
+    // (access denied or a sharing error); it lets go within milliseconds.
+    const BOOL moved = RetryWhileMomentary(
+        [&] { return MoveFileExW(newPath.c_str(), dataPath.c_str(), MOVEFILE_REPLACE_EXISTING); },
+        [](BOOL done) {
+            const DWORD error = GetLastError();
+            return !done && (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION);
+        });
+    if (!moved) return HresultFromLastError();
     return S_OK;
 }
 

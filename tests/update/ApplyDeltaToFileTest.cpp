@@ -1,5 +1,6 @@
 #include "update/ApplyDeltaToFile.h"
 #include "update/DeltaChunks.h"
+#include "library/LibraryFile.h"
 
 #include "DeltaBuilder.h"
 #include "FileFixtures.h"
@@ -212,6 +213,46 @@ TEST_F(ApplyDeltaToFileTest, FailuresBeforeTheOutputCreateNothing)
         EXPECT_EQ(c.expected, Apply()) << c.name;
         EXPECT_FALSE(Exists(output)) << c.name;
     }
+}
+
+// A volume with room for g_room more bytes, as a full one answers: the
+// write that reaches the end comes back short, the next ones fail.
+size_t g_room = 0;
+BOOL WINAPI WriteToFillingVolume(HANDLE file, LPCVOID bytes, DWORD count, LPDWORD written, LPOVERLAPPED overlapped)
+{
+    if (count > 0 && g_room == 0) {
+        *written = 0;
+        SetLastError(ERROR_DISK_FULL);
+        return FALSE;
+    }
+    const DWORD fits = DWORD(count < g_room ? count : g_room);
+    const BOOL ok = WriteFile(file, bytes, fits, written, overlapped);
+    g_room -= *written;
+    return ok;
+}
+
+// A full volume fails the update with the platform's code and gets back
+// whatever of the new file was written; the source is untouched and still
+// reads as a library.
+TEST_F(ApplyDeltaToFileTest, AFullVolumeFailsAndLeavesNoPartialOutput)
+{
+    const std::string old = DataFile(LibraryDocument("app.exe"));
+    const std::string target = DataFile(LibraryDocument("other.exe") + std::string(200000, ' '));
+    WriteBytes(source, old);
+    WriteBytes(delta, UpdateFile(old, target, true));
+    for (size_t room : {size_t(0), size_t(1), target.size() / 2, target.size() - 1}) {
+        g_room = room;
+        EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_DISK_FULL),
+                  ApplyDeltaToFile(output.c_str(), source.c_str(), delta.c_str(), nullptr, WriteToFillingVolume))
+            << room;
+        EXPECT_FALSE(Exists(output)) << room;
+        EXPECT_EQ(old, ReadBytes(source));
+        VqDatLibContent content;
+        EXPECT_EQ(kLibraryFileAccepted, ReadLibraryFile(source, content));
+    }
+    g_room = target.size();
+    EXPECT_EQ(S_OK, ApplyDeltaToFile(output.c_str(), source.c_str(), delta.c_str(), nullptr, WriteToFillingVolume));
+    EXPECT_EQ(target, ReadBytes(output));
 }
 
 TEST_F(ApplyDeltaToFileTest, DeltaHeldOpenForWritingIsUnreadable)
