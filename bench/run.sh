@@ -6,6 +6,8 @@
 #   query    query rates per deciding stage
 #   apply    ApplyDeltaToFile against xdelta3 -d on the same deltas
 #   hostile  stack per nesting level, worst-case documents, the update check
+#   signer   the signer stage's heap over many distinct paths, cost of a repeated answer
+#   soak     the real DLL under queries, cycles, updates, threads and killed updaters
 #   vcdiff   our encoder and decoder against xdelta3
 # Usage: bench/run.sh BENCHMARK [WORKDIR]   (default /tmp/appatlas-bench-BENCHMARK)
 set -eu
@@ -16,8 +18,8 @@ build=${APPATLAS_BUILD_DIR:-$root/build}
 
 bench=${1:-}
 case "$bench" in
-    load|query|apply|hostile|vcdiff) ;;
-    *) sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//' >&2
+    load|query|apply|hostile|signer|soak|vcdiff) ;;
+    *) sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//' >&2
        exit 2 ;;
 esac
 work=${2:-/tmp/appatlas-bench-$bench}
@@ -39,6 +41,11 @@ apply() {
         "$work" "$wine_run"
 }
 hostile() { "$wine_run" "$APPATLAS_BIN/appatlas-bench-hostile.exe"; }
+soak() { "$wine_run" "$APPATLAS_BIN/appatlas-bench-soak.exe"; }
+signer() {
+    "$wine_run" "$APPATLAS_BIN/appatlas-bench-signer.exe" \
+        "$(appatlas_windows_path "$build/$APPATLAS_ARCH/tests/tests/identify/fixtures/signed.exe")"
+}
 
 if [ "$bench" = vcdiff ]; then
     echo "== native ($(uname -m) Linux, host compiler)"
