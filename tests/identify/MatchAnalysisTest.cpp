@@ -279,6 +279,66 @@ TEST(MatchAnalysis, TheSampleLibraryIsClean)
         ADD_FAILURE() << MatchRuleId(finding.Rule) << ": " << std::string(finding.Message.begin(), finding.Message.end());
 }
 
+// The format's documentation shows a library, a name shared by four
+// programs, and a catch-all item added to it: each behaves as the page
+// says.
+TEST(MatchAnalysis, TheDocumentedExamplesBehaveAsDescribed)
+{
+    std::ifstream file("docs/library-format.md", std::ios::binary);
+    ASSERT_TRUE(file.good());
+    std::stringstream page;
+    page << file.rdbuf();
+    std::vector<std::string> blocks;
+    const std::string text = page.str(), open = "```xml\n", close = "```";
+    for (size_t at = text.find(open); at != std::string::npos; at = text.find(open, at)) {
+        at += open.size();
+        const size_t end = text.find(close, at);
+        ASSERT_NE(std::string::npos, end);
+        blocks.push_back(text.substr(at, end - at));
+    }
+    ASSERT_EQ(3u, blocks.size());
+
+    EXPECT_TRUE(AnalyseMatchRules(*LoadStore(blocks[0])).empty());
+
+    const std::string shared = "<ProcessLib>" + blocks[1] + "</ProcessLib>";
+    const size_t groupEnd = shared.rfind("</Process>");
+    const std::string withCatchAll = shared.substr(0, groupEnd) + blocks[2] + shared.substr(groupEnd);
+    const auto store = LoadStore(shared);
+    const auto catchAll = LoadStore(withCatchAll);
+    EXPECT_TRUE(AnalyseMatchRules(*store).empty());
+    const auto findings = AnalyseMatchRules(*catchAll);
+    // Each install folder now selects the catch-all too.
+    ASSERT_EQ(4u, findings.size());
+    for (const MatchFinding& finding : findings) {
+        EXPECT_EQ(MatchRule::UnsettledDirectoryKey, finding.Rule);
+        EXPECT_EQ(5, finding.Item->Id);
+    }
+
+    const struct {
+        const wchar_t* path;
+        const wchar_t* company;
+        const wchar_t* signer;
+        int expected;          // 0: not in the library
+        int expectedCatchAll;  // the same with the catch-all item
+    } cases[] = {
+        {L"C:\\Program Files\\Lumen Editor\\Setup\\setup.exe", L"Lumen Software Ltd.", L"", 1, 1},
+        {L"E:\\Tools\\Corvid Tools\\setup.exe", L"Corvid Labs", L"", 3, 3},
+        {L"D:\\Downloads\\setup.exe", L"Brightwave Media", L"Brightwave Media Inc.", 2, 5},
+        {L"D:\\Downloads\\setup.exe", L"Harbor Ltd.", L"Harbor Code Signing", 4, 5},
+        {L"D:\\Downloads\\setup.exe", L"Unknown", L"", 0, 5},
+        {L"C:\\Program Files\\Brightwave\\Player\\setup.exe", L"Brightwave Media", L"", 2, 2},
+        {L"C:\\Program Files\\Harbor\\Backup\\setup.exe", L"", L"Harbor Code Signing", 4, 4},
+    };
+    for (const auto& c : cases) {
+        g_company = c.company;
+        g_signer = c.signer;
+        ProcessItem item;
+        EXPECT_EQ(c.expected, MatchProcessItem(*store, c.path, item, kFake) == kItemMatched ? item.Id : 0) << c.path;
+        EXPECT_EQ(c.expectedCatchAll, MatchProcessItem(*catchAll, c.path, item, kFake) == kItemMatched ? item.Id : 0)
+            << c.path;
+    }
+}
+
 TEST(MatchAnalysis, ReportsEachLaterItemWithAnIdAlreadyUsed)
 {
     const std::string text = Library()
