@@ -45,7 +45,9 @@ struct MatchFinding {
 
 // Analyses every item of a loaded store. Positions, when given, place the
 // findings and put them in document order; without them findings come by
-// file name, then in document order within a name.
+// file name, then in document order within a name, and of two items with
+// one id the one reported is the later by file name rather than in the
+// document.
 std::vector<MatchFinding> AnalyseMatchRules(const ProcessLibData& store, const ItemPositions* positions = nullptr);
 
 }  // namespace appatlas
