@@ -6,6 +6,7 @@
 #   query    query rates per deciding stage
 #   apply    ApplyDeltaToFile against xdelta3 -d on the same deltas
 #   hostile  stack per nesting level, worst-case documents, the update check
+#   analysis the analysis of the matcher's rules on large libraries
 #   signer   the signer stage's heap over many distinct paths, cost of a repeated answer
 #   soak     the real DLL under queries, cycles, updates, threads and killed updaters
 #   vcdiff   our encoder and decoder against xdelta3
@@ -18,8 +19,8 @@ build=${APPATLAS_BUILD_DIR:-$root/build}
 
 bench=${1:-}
 case "$bench" in
-    load|query|apply|hostile|signer|soak|vcdiff) ;;
-    *) sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//' >&2
+    load|query|apply|hostile|analysis|signer|soak|vcdiff) ;;
+    *) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//' >&2
        exit 2 ;;
 esac
 work=${2:-/tmp/appatlas-bench-$bench}
@@ -41,6 +42,7 @@ apply() {
         "$work" "$wine_run"
 }
 hostile() { "$wine_run" "$APPATLAS_BIN/appatlas-bench-hostile.exe"; }
+analysis() { "$wine_run" "$APPATLAS_BIN/appatlas-bench-analysis.exe"; }
 soak() { "$wine_run" "$APPATLAS_BIN/appatlas-bench-soak.exe"; }
 signer() {
     "$wine_run" "$APPATLAS_BIN/appatlas-bench-signer.exe" \

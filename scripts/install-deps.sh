@@ -38,7 +38,7 @@ fi
 PKGS="g++-mingw-w64-i686-win32 g++-mingw-w64-i686-posix \
       g++-mingw-w64-x86-64-win32 g++-mingw-w64-x86-64-posix mingw-w64-tools \
       wine wine64 $wine32 cmake xdelta3 osslsigncode googletest openssl dpkg-dev \
-      ca-certificates python3"
+      ca-certificates python3 libxml2-utils"
 missing=
 for p in $PKGS; do have_pkg "$p" || missing="$missing $p"; done
 

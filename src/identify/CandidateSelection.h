@@ -13,17 +13,21 @@ public:
     {
         if (first_ == nullptr)
             first_ = &item;
-        else if (item.Description != first_->Description)
-            sameDescription_ = false;
+        else if (differing_ == nullptr && item.Description != first_->Description)
+            differing_ = &item;
     }
     bool Empty() const { return first_ == nullptr; }
-    bool IsSettled() const { return first_ != nullptr && sameDescription_; }
+    bool IsSettled() const { return first_ != nullptr && differing_ == nullptr; }
     // The first item added; the selection must not be empty.
     const ProcessItem& First() const { return *first_; }
+    // The first item added whose Description differs from the first one's:
+    // what keeps the selection from settling. Null when it is settled or
+    // empty.
+    const ProcessItem* FirstDiffering() const { return differing_; }
 
 private:
     const ProcessItem* first_ = nullptr;
-    bool sameDescription_ = true;
+    const ProcessItem* differing_ = nullptr;
 };
 
 }  // namespace appatlas

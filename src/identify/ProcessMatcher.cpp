@@ -117,7 +117,57 @@ bool HasAtLeast(ProcessLibData::ItemRange range, size_t count)
     return count == 0;
 }
 
+// The directory stage. A watched match walks every candidate, so that the
+// observer sees each selected item in candidate order; the index selects the
+// same items.
+inline void DirectoryStage(const ProcessLibData& store, std::wstring_view lowerName,
+                           ProcessLibData::ItemRange candidates, const DirectoryKeys& keys,
+                           CandidateSelection& selection, MatchObserver* observer)
+{
+    const SharedNameIndex::Name* shared = observer == nullptr && HasAtLeast(candidates, SharedNameIndex::kMinItems)
+        ? store.SharedName(lowerName)
+        : nullptr;
+    if (shared != nullptr && SelectByDirectoryIndex(*shared, keys, selection)) return;
+    for (auto it = candidates.first; it != candidates.second; ++it) {
+        const ProcessItem& candidate = it->second;
+        if (candidate.PathIndex == -1 || keys.Matches(store.PathText(candidate.PathIndex))) {
+            selection.Add(candidate);
+            if (observer) observer->Selected(MatchStage::Directory, candidate);
+        }
+    }
+}
+
+// FindTextIndex's answer for every entry at once: texts equal ignoring the
+// case of A-Z fold to one key, and the walk in ascending id order keeps the
+// first id of each key.
+std::unordered_map<int, int> FoundTextIds(const std::map<int, std::wstring>& table)
+{
+    std::unordered_map<std::wstring, int> firstByText;
+    std::unordered_map<int, int> found;
+    for (const auto& entry : table) {
+        const int first = firstByText.emplace(ToLowerCopy(entry.second), entry.first).first->second;
+        found.emplace(entry.first, first);
+    }
+    return found;
+}
+
 }  // namespace
+
+void SelectByDirectory(const ProcessLibData& store, std::wstring_view lowerName, ProcessLibData::ItemRange candidates,
+                       const DirectoryKeys& keys, CandidateSelection& selection)
+{
+    DirectoryStage(store, lowerName, candidates, keys, selection, nullptr);
+}
+
+std::unordered_map<int, int> FoundCompanyNameIds(const ProcessLibData& store)
+{
+    return FoundTextIds(store.CompanyNames);
+}
+
+std::unordered_map<int, int> FoundSignNameIds(const ProcessLibData& store)
+{
+    return FoundTextIds(store.SignNames);
+}
 
 int FindCompanyNameIndex(const ProcessLibData& store, const std::wstring& text)
 {
@@ -142,20 +192,7 @@ static const ProcessItem* Choose(const ProcessLibData& store, std::wstring_view 
     const DirectoryKeys keys(path);
     if (observer) observer->Keys(keys);
     CandidateSelection byDirectory;
-    // A watched match walks every candidate, so that the observer sees each
-    // selected item in candidate order; the index selects the same items.
-    const SharedNameIndex::Name* shared = observer == nullptr && HasAtLeast(candidates, SharedNameIndex::kMinItems)
-        ? store.SharedName(name.View())
-        : nullptr;
-    if (shared == nullptr || !SelectByDirectoryIndex(*shared, keys, byDirectory)) {
-        for (auto it = candidates.first; it != candidates.second; ++it) {
-            const ProcessItem& candidate = it->second;
-            if (candidate.PathIndex == -1 || keys.Matches(store.PathText(candidate.PathIndex))) {
-                byDirectory.Add(candidate);
-                if (observer) observer->Selected(MatchStage::Directory, candidate);
-            }
-        }
-    }
+    DirectoryStage(store, name.View(), candidates, keys, byDirectory, observer);
     if (observer) observer->Settled(MatchStage::Directory, byDirectory.IsSettled());
     if (byDirectory.IsSettled()) return &byDirectory.First();
 
@@ -165,7 +202,7 @@ static const ProcessItem* Choose(const ProcessLibData& store, std::wstring_view 
     if (company != -1) {
         CandidateSelection byCompany;
         for (auto it = candidates.first; it != candidates.second; ++it) {
-            if (it->second.CompanyNameIndex != company) continue;
+            if (CompanyStageId(it->second) != company) continue;
             byCompany.Add(it->second);
             if (observer) observer->Selected(MatchStage::Company, it->second);
         }
@@ -180,7 +217,7 @@ static const ProcessItem* Choose(const ProcessLibData& store, std::wstring_view 
     if (observer) observer->FileText(MatchStage::Signer, signerText, signer);
     if (signer == -1) return nullptr;
     for (auto it = candidates.first; it != candidates.second; ++it) {
-        if (it->second.SignNameIndex != signer) continue;
+        if (SignerStageId(it->second) != signer) continue;
         if (observer) {
             observer->Selected(MatchStage::Signer, it->second);
             observer->Settled(MatchStage::Signer, true);

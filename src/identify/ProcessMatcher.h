@@ -2,9 +2,12 @@
 #include "library/ProcessLibData.h"
 
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace appatlas {
 
+class CandidateSelection;
 class DirectoryKeys;
 
 enum class MatchStage { Directory, Company, Signer };
@@ -55,5 +58,35 @@ const ProcessItem* FindProcessItem(const ProcessLibData& store, const wchar_t* p
 // A later id with an equal text is never found.
 int FindCompanyNameIndex(const ProcessLibData& store, const std::wstring& text);
 int FindSignNameIndex(const ProcessLibData& store, const std::wstring& text);
+
+// What the two searches above answer for each entry's own text, by id: the
+// entry's id, or the smaller id whose equal text shadows it. For tools that
+// ask which ids a file's text can find at all.
+std::unordered_map<int, int> FoundCompanyNameIds(const ProcessLibData& store);
+std::unordered_map<int, int> FoundSignNameIds(const ProcessLibData& store);
+
+// The stages one at a time, over the items filed under one lower-cased file
+// name (candidates, in document order), for tools that reason about which
+// facts decide which item; MatchProcessItem runs the same code.
+
+// The directory stage: adds to selection, in candidate order, the
+// candidates for any directory (PathIndex -1) and those whose Paths text
+// names the directory that keys describe.
+void SelectByDirectory(const ProcessLibData& store, std::wstring_view lowerName,
+                       ProcessLibData::ItemRange candidates, const DirectoryKeys& keys,
+                       CandidateSelection& selection);
+
+// The id that the company stage compares with the id the file's company
+// text finds, and the signer stage with the one its signer text finds. The
+// company stage answers when the items it selects settle; the signer stage
+// answers with the first item it selects, whatever their descriptions.
+inline int CompanyStageId(const ProcessItem& item)
+{
+    return item.CompanyNameIndex;
+}
+inline int SignerStageId(const ProcessItem& item)
+{
+    return item.SignNameIndex;
+}
 
 }  // namespace appatlas

@@ -32,15 +32,27 @@ std::string AttributeText(const std::string& name, const std::string& value)
     return " " + name + "=\"" + Escaped(value) + "\"";
 }
 
+// Where an element starts: nothing between elements, or a new line indented
+// by its depth.
+class Layout {
+public:
+    explicit Layout(bool indented) : indented_(indented) {}
+    std::string At(int depth) const { return indented_ ? "\n" + std::string(size_t(depth) * 2, ' ') : std::string(); }
+
+private:
+    bool indented_;
+};
+
 template <class Entries>
-std::string Table(const char* section, const char* element, const char* valueName, const Entries& entries)
+std::string Table(const Layout& layout, const char* section, const char* element, const char* valueName,
+                  const Entries& entries)
 {
-    if (entries.empty()) return std::string("<") + section + "/>";
-    std::string out = std::string("<") + section + ">";
+    if (entries.empty()) return layout.At(1) + "<" + section + "/>";
+    std::string out = layout.At(1) + "<" + section + ">";
     for (const auto& entry : entries)
-        out += std::string("<") + element + AttributeText("id", std::to_string(entry.Id)) +
+        out += layout.At(2) + "<" + element + AttributeText("id", std::to_string(entry.Id)) +
             AttributeText(valueName, entry.Value) + "/>";
-    return out + "</" + section + ">";
+    return out + layout.At(1) + "</" + section + ">";
 }
 
 }  // namespace
@@ -93,27 +105,38 @@ LibraryDocumentBuilder& LibraryDocumentBuilder::Item(int id, References referenc
 
 std::string LibraryDocumentBuilder::Xml() const
 {
+    return Write(false);
+}
+
+std::string LibraryDocumentBuilder::IndentedXml() const
+{
+    return Write(true);
+}
+
+std::string LibraryDocumentBuilder::Write(bool indented) const
+{
+    const Layout layout(indented);
     std::string out = "<ProcessLib>";
-    out += Table("Paths", "Path", "value", paths_);
-    out += Table("CompanyNames", "Company", "Value", companies_);
-    out += Table("SignNames", "Signer", "Value", signers_);
-    if (hasMaxItemId_) out += "<MaxProcessItemId" + AttributeText("id", std::to_string(maxItemId_)) + "/>";
+    out += Table(layout, "Paths", "Path", "value", paths_);
+    out += Table(layout, "CompanyNames", "Company", "Value", companies_);
+    out += Table(layout, "SignNames", "Signer", "Value", signers_);
+    if (hasMaxItemId_) out += layout.At(1) + "<MaxProcessItemId" + AttributeText("id", std::to_string(maxItemId_)) + "/>";
     if (groups_.empty()) {
-        out += "<Processes/>";
+        out += layout.At(1) + "<Processes/>";
     } else {
-        out += "<Processes>";
+        out += layout.At(1) + "<Processes>";
         for (const GroupEntry& group : groups_) {
-            out += "<Process" + AttributeText("Name", group.Name) + ">";
+            out += layout.At(2) + "<Process" + AttributeText("Name", group.Name) + ">";
             for (const ItemEntry& item : group.Items) {
-                out += "<Item" + AttributeText("id", std::to_string(item.Id));
+                out += layout.At(3) + "<Item" + AttributeText("id", std::to_string(item.Id));
                 for (const Attribute& field : item.Fields) out += AttributeText(field.Name, field.Value);
                 out += "/>";
             }
-            out += "</Process>";
+            out += layout.At(2) + "</Process>";
         }
-        out += "</Processes>";
+        out += layout.At(1) + "</Processes>";
     }
-    return out + "</ProcessLib>";
+    return out + layout.At(0) + "</ProcessLib>" + (indented ? "\n" : "");
 }
 
 std::string LibraryDocumentBuilder::File(uint8_t key, uint32_t compatLevel) const

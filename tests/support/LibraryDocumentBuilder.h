@@ -48,10 +48,15 @@ public:
     LibraryDocumentBuilder& Item(int id, References references, const Attributes& attributes);
 
     std::string Xml() const;
+    // The same document with one element per line, indented, for cases that
+    // report lines.
+    std::string IndentedXml() const;
     // The document packed as a data file, as the product reads it.
     std::string File(uint8_t key, uint32_t compatLevel) const;
 
 private:
+    std::string Write(bool indented) const;
+
     struct Entry {
         int Id;
         std::string Value;
