@@ -191,7 +191,9 @@ int wmain(int argc, wchar_t** argv)
         DeleteFileW(argv[3]);
         const double cpu = CpuSeconds();
         const double start = Seconds();
-        const HRESULT hr = ApplyDeltaToFile(argv[3], argv[1], argv[2], check ? TimedCheck : nullptr);
+        DeltaApplication with;
+        with.CheckOutput = check ? TimedCheck : nullptr;
+        const HRESULT hr = ApplyDeltaToFile(argv[3], argv[1], argv[2], with);
         const double elapsed = Seconds() - start;
         const double cpuElapsed = CpuSeconds() - cpu;
         if (hr != S_OK) {

@@ -29,15 +29,16 @@ HRESULT LoadSource(const wchar_t* sourcePath, DictionaryBuffer& dictionary)
     return dictionary.ReadFrom(source.Get());
 }
 
-// Decodes into sink; a failed write is the sink's to report.
-bool Decode(const VqDatLibContent& delta, const DictionaryBuffer& dictionary, Output2File2& sink)
+// Decodes into sink: None, or why the decoder refused. A failed write is
+// the sink's to report.
+vcdiff::DecodeRefusal Decode(const VqDatLibContent& delta, const DictionaryBuffer& dictionary, Output2File2& sink)
 {
     open_vcdiff::VCDiffStreamingDecoder decoder;
     decoder.StartDecoding(dictionary.Data(), dictionary.Size());
     const bool fed = FeedDeltaChunks(delta.Text.get(), delta.TextLength, [&](const char* chunk, uint32_t length) {
         return decoder.DecodeChunkToInterface(chunk, length, &sink);
     });
-    return fed && decoder.FinishDecoding();
+    return fed && decoder.FinishDecoding() ? vcdiff::DecodeRefusal::None : decoder.Refusal();
 }
 
 // A partial output of a failed write would hold the volume full for every
@@ -52,8 +53,9 @@ HRESULT Discard(UniqueHandle& output, const wchar_t* outputPath, HRESULT failure
 }  // namespace
 
 HRESULT ApplyDeltaToFile(const wchar_t* outputPath, const wchar_t* sourcePath, const wchar_t* deltaPath,
-                         HRESULT (*checkOutput)(HANDLE), Output2File2::WriteFunction write)
+                         const DeltaApplication& with)
 {
+    if (with.Refusal != nullptr) *with.Refusal = vcdiff::DecodeRefusal::None;
     if (outputPath == nullptr || sourcePath == nullptr || deltaPath == nullptr) return E_INVALIDARG;
     return CallAtBoundary<HRESULT>(E_FAIL, E_OUTOFMEMORY, [&]() -> HRESULT {
         VqDatLibContent delta;
@@ -70,16 +72,19 @@ HRESULT ApplyDeltaToFile(const wchar_t* outputPath, const wchar_t* sourcePath, c
                                         FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!output.Valid()) return HresultFromLastError();
         const HANDLE handle = output.Get();
-        Output2File2 sink(handle, write);
-        const bool decoded = Decode(delta, dictionary, sink);
+        Output2File2 sink(handle, with.Write);
+        const vcdiff::DecodeRefusal refusal = Decode(delta, dictionary, sink);
         // A failed write comes first: the decoder may have refused only
         // because the bytes it needed back from the file were never written.
         if (FAILED(sink.WriteResult())) return Discard(output, outputPath, sink.WriteResult());
-        if (!decoded) return kBadFormat;
+        if (refusal != vcdiff::DecodeRefusal::None) {
+            if (with.Refusal != nullptr) *with.Refusal = refusal;
+            return kBadFormat;
+        }
         // On disk before anyone moves it over a library, and checked through
         // the same handle, so nobody can change it in between.
         if (!FlushFileBuffers(handle)) return Discard(output, outputPath, HresultFromLastError());
-        return checkOutput != nullptr ? checkOutput(output.Get()) : S_OK;
+        return with.CheckOutput != nullptr ? with.CheckOutput(handle) : S_OK;
     });
 }
 

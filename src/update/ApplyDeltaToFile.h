@@ -1,5 +1,6 @@
 #pragma once
 #include "update/Output2File2.h"
+#include "vcdiff/DecodeRefusal.h"
 
 #include <windows.h>
 
@@ -14,11 +15,18 @@ namespace appatlas {
 // A write or flush that fails (0x80070070 for a full volume) removes the
 // output before returning, giving its space back; any other failure after
 // the output was created leaves it behind, holding what was decoded.
-// The decoded output is flushed to disk; then, with checkOutput, that check
-// runs on the still open output (read and write access, no sharing) and its
-// failure is the result. write is how bytes reach the output.
+// The decoded output is flushed to disk before the result is success.
+struct DeltaApplication {
+    // Runs on the still open, flushed output (read and write access, no
+    // sharing); its failure is the result.
+    HRESULT (*CheckOutput)(HANDLE) = nullptr;
+    // How bytes reach the output.
+    Output2File2::WriteFunction Write = ::WriteFile;
+    // Receives why the decoder refused the delta when it did; None
+    // otherwise. The result of a refusal stays 0x8007000B.
+    vcdiff::DecodeRefusal* Refusal = nullptr;
+};
 HRESULT ApplyDeltaToFile(const wchar_t* outputPath, const wchar_t* sourcePath, const wchar_t* deltaPath,
-                         HRESULT (*checkOutput)(HANDLE) = nullptr,
-                         Output2File2::WriteFunction write = ::WriteFile);
+                         const DeltaApplication& with = DeltaApplication());
 
 }  // namespace appatlas

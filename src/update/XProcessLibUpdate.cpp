@@ -33,7 +33,9 @@ HRESULT Apply(const wchar_t* deltaPath)
 
     // A delta without a checksum applied to another source decodes to
     // garbage; only a result that loads as a library may replace one.
-    const HRESULT applied = ApplyDeltaToFile(newPath.c_str(), dataPath.c_str(), deltaPath, CheckNewLibrary);
+    DeltaApplication with;
+    with.CheckOutput = CheckNewLibrary;
+    const HRESULT applied = ApplyDeltaToFile(newPath.c_str(), dataPath.c_str(), deltaPath, with);
     if (applied != S_OK) return applied;
 
     // A load that holds the data file at this moment refuses the rename

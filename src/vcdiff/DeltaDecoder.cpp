@@ -75,8 +75,9 @@ DeltaDecoder::Status DeltaDecoder::Consume(const uint8_t** p, const uint8_t* end
     }
 }
 
-DeltaDecoder::Step DeltaDecoder::Fail()
+DeltaDecoder::Step DeltaDecoder::Fail(DecodeRefusal why)
 {
+    if (state_ != State::kError) refusal_ = why;
     state_ = State::kError;
     return Step::kError;
 }
@@ -96,11 +97,11 @@ DeltaDecoder::Step DeltaDecoder::ConsumeHeaderField(const uint8_t** p, const uin
             if (*p == end) return NeedMore(*p, end);
             uint8_t byte = **p;
             if (magicRead_ < 3) {
-                if (byte != kMagic[magicRead_]) return Fail();
+                if (byte != kMagic[magicRead_]) return Fail(DecodeRefusal::NotADelta);
             } else if (byte == kVersionExtended) {
                 extended_ = true;
             } else if (byte != kVersionStandard) {
-                return Fail();
+                return Fail(DecodeRefusal::UnknownVersion);
             }
             ++*p;
             ++magicRead_;
@@ -111,9 +112,9 @@ DeltaDecoder::Step DeltaDecoder::ConsumeHeaderField(const uint8_t** p, const uin
     if (state_ == State::kHeaderIndicator) {
         if (*p == end) return NeedMore(*p, end);
         uint8_t indicator = *(*p)++;
-        if (indicator & kHdrDecompress) return Fail();
+        if (indicator & kHdrDecompress) return Fail(DecodeRefusal::SecondaryCompression);
         if (indicator & kHdrCodeTable) {
-            if (!limits_.allowCustomCodeTable) return Fail();
+            if (!limits_.allowCustomCodeTable) return Fail(DecodeRefusal::NestedCodeTable);
             state_ = State::kCacheSizes;
         } else {
             state_ = State::kWindowHeader;
@@ -139,13 +140,17 @@ DeltaDecoder::Step DeltaDecoder::ConsumeCodeTable(const uint8_t** p, const uint8
 {
     switch (tableDecoder_->Consume(p, end)) {
     case Status::kNeedMore: bytesNeeded_ = tableDecoder_->BytesNeeded(); return Step::kNeedMore;
-    case Status::kError: return Fail();
+    case Status::kError:
+        // A table that brings its own table says so; any other fault of the
+        // table's delta is a bad table.
+        return Fail(tableDecoder_->Refusal() == DecodeRefusal::NestedCodeTable ? DecodeRefusal::NestedCodeTable
+                                                                                : DecodeRefusal::BadCodeTable);
     case Status::kDone: break;
     }
     cache_.reset(new AddressCache(nearSize_, sameSize_));
     ByteBuffer gathered;
     const uint8_t* tableBytes = tableDecoder_->Target().Contiguous(0, CodeTable::kSerializedSize, &gathered);
-    if (!customTable_.Deserialize(tableBytes, cache_->ModeCount())) return Fail();
+    if (!customTable_.Deserialize(tableBytes, cache_->ModeCount())) return Fail(DecodeRefusal::BadCodeTable);
     tableDecoder_.reset();
     table_ = &customTable_;
     window_.reset(new WindowDecoder(*table_, *cache_));
@@ -153,55 +158,57 @@ DeltaDecoder::Step DeltaDecoder::ConsumeCodeTable(const uint8_t** p, const uint8
     return Step::kContinue;
 }
 
+bool DeltaDecoder::ReadNumber(const uint8_t** c, const uint8_t* start, const uint8_t* end, uint64_t max,
+                              uint64_t* value, Step* step)
+{
+    const VarintResult read = ReadVarint(c, end, max, value);
+    if (read == VarintResult::kOk) return true;
+    *step = read == VarintResult::kInvalid ? Fail(DecodeRefusal::BadNumber) : NeedMore(start, end);
+    return false;
+}
+
 DeltaDecoder::Step DeltaDecoder::ParseWindowHeader(const uint8_t** p, const uint8_t* end, WindowHeader* h)
 {
     // Every field is checked as soon as it is read, so a bad window is
     // refused before the rest of it has arrived.
     const uint8_t* c = *p;
-    bool invalid = false;
-    auto varint = [&](uint64_t max, uint64_t* value) {
-        VarintResult r = ReadVarint(&c, end, max, value);
-        invalid = r == VarintResult::kInvalid;
-        return r == VarintResult::kOk;
-    };
-#define APPATLAS_VCDIFF_READ(max, field)                                                                               \
-    if (!varint(max, field)) return invalid ? Fail() : NeedMore(*p, end);
-
+    Step step = Step::kContinue;
     if (c == end) return NeedMore(*p, end);
     h->indicator = *c++;
     const uint8_t sourceBits = h->indicator & (kWinSource | kWinTarget);
-    if (sourceBits == (kWinSource | kWinTarget)) return Fail();
-    if ((sourceBits & kWinTarget) && !limits_.allowTargetSource) return Fail();
+    if (sourceBits == (kWinSource | kWinTarget)) return Fail(DecodeRefusal::SourceAndTargetSegment);
+    if ((sourceBits & kWinTarget) && !limits_.allowTargetSource) return Fail(DecodeRefusal::TargetSegmentNotAllowed);
     if (sourceBits) {
         const uint64_t available = sourceBits == kWinSource ? dictionaryLength_ : target_.size();
-        APPATLAS_VCDIFF_READ(kMaxLengthVarint, &h->segmentLength);
-        if (h->segmentLength > available) return Fail();
-        APPATLAS_VCDIFF_READ(kMaxLengthVarint, &h->segmentPosition);
-        if (h->segmentPosition > available - h->segmentLength) return Fail();
+        if (!ReadNumber(&c, *p, end, kMaxLengthVarint, &h->segmentLength, &step)) return step;
+        if (h->segmentLength > available) return Fail(DecodeRefusal::SegmentOutsideItsData);
+        if (!ReadNumber(&c, *p, end, kMaxLengthVarint, &h->segmentPosition, &step)) return step;
+        if (h->segmentPosition > available - h->segmentLength) return Fail(DecodeRefusal::SegmentOutsideItsData);
     }
     uint64_t deltaLength;
-    APPATLAS_VCDIFF_READ(kMaxLengthVarint, &deltaLength);
+    if (!ReadNumber(&c, *p, end, kMaxLengthVarint, &deltaLength, &step)) return step;
     const uint8_t* deltaStart = c;
-    APPATLAS_VCDIFF_READ(kMaxLengthVarint, &h->targetLength);
+    if (!ReadNumber(&c, *p, end, kMaxLengthVarint, &h->targetLength, &step)) return step;
     const uint64_t done = target_.size();
     if (h->targetLength > limits_.maxTargetWindowSize || h->targetLength > limits_.maxTargetFileSize - done)
-        return Fail();
-    if (limits_.plannedTargetSize != 0 && h->targetLength > limits_.plannedTargetSize - done) return Fail();
+        return Fail(DecodeRefusal::TargetTooLarge);
+    if (limits_.plannedTargetSize != 0 && h->targetLength > limits_.plannedTargetSize - done)
+        return Fail(DecodeRefusal::TargetBeyondPlannedSize);
     if (c == end) return NeedMore(*p, end);
-    if (*c++ & kDeltaCompressedSections) return Fail();
-    APPATLAS_VCDIFF_READ(kMaxLengthVarint, &h->dataLength);
-    APPATLAS_VCDIFF_READ(kMaxLengthVarint, &h->instructionsLength);
-    APPATLAS_VCDIFF_READ(kMaxLengthVarint, &h->addressesLength);
+    if (*c++ & kDeltaCompressedSections) return Fail(DecodeRefusal::CompressedSections);
+    if (!ReadNumber(&c, *p, end, kMaxLengthVarint, &h->dataLength, &step)) return step;
+    if (!ReadNumber(&c, *p, end, kMaxLengthVarint, &h->instructionsLength, &step)) return step;
+    if (!ReadNumber(&c, *p, end, kMaxLengthVarint, &h->addressesLength, &step)) return step;
     if (extended_ && (h->indicator & kWinChecksum)) {
         uint64_t checksum;
-        APPATLAS_VCDIFF_READ(kMaxChecksumVarint, &checksum);
+        if (!ReadNumber(&c, *p, end, kMaxChecksumVarint, &checksum, &step)) return step;
         h->hasChecksum = true;
         h->checksum = static_cast<uint32_t>(checksum);
     }
-#undef APPATLAS_VCDIFF_READ
     // Each term is below 2^31, so the sum cannot overflow.
     const uint64_t headerLength = static_cast<uint64_t>(c - deltaStart);
-    if (deltaLength != headerLength + h->dataLength + h->instructionsLength + h->addressesLength) return Fail();
+    if (deltaLength != headerLength + h->dataLength + h->instructionsLength + h->addressesLength)
+        return Fail(DecodeRefusal::WindowLengthMismatch);
     *p = c;
     return Step::kContinue;
 }
@@ -253,7 +260,7 @@ DeltaDecoder::Step DeltaDecoder::ConsumeWindow(const uint8_t** p, const uint8_t*
 
     if (extended_ && h.dataLength == 0 && h.addressesLength == 0) {
         *p = c;
-        if (!BeginWindow(h)) return Fail();
+        if (!BeginWindow(h)) return Fail(DecodeRefusal::EarlierTargetUnreadable);
         interleavedLeft_ = static_cast<size_t>(h.instructionsLength);
         state_ = State::kInterleavedBody;
         return Step::kContinue;
@@ -265,14 +272,14 @@ DeltaDecoder::Step DeltaDecoder::ConsumeWindow(const uint8_t** p, const uint8_t*
         bytesNeeded_ = static_cast<size_t>((c - *p) + body);
         return Step::kNeedMore;
     }
-    if (!BeginWindow(h)) return Fail();
+    if (!BeginWindow(h)) return Fail(DecodeRefusal::EarlierTargetUnreadable);
     const uint8_t* data = c;
     const uint8_t* instructions = data + h.dataLength;
     const uint8_t* addresses = instructions + h.instructionsLength;
     const uint8_t* windowEnd = addresses + h.addressesLength;
     WindowDecoder::Result result =
         window_->DecodeSections({instructions, addresses}, {data, instructions}, {addresses, windowEnd});
-    if (result != WindowDecoder::Result::kDone) return Fail();
+    if (result != WindowDecoder::Result::kDone) return Fail(DecodeRefusal::BadInstructions);
     *p = windowEnd;
     return FinishWindow();
 }
@@ -286,7 +293,7 @@ DeltaDecoder::Step DeltaDecoder::ConsumeInterleaved(const uint8_t** p, const uin
         window_->DecodeInterleaved(p, start + (complete ? interleavedLeft_ : available), complete);
     interleavedLeft_ -= static_cast<size_t>(*p - start);
     switch (result) {
-    case WindowDecoder::Result::kError: return Fail();
+    case WindowDecoder::Result::kError: return Fail(DecodeRefusal::BadInstructions);
     case WindowDecoder::Result::kNeedMore: return NeedMore(*p, end);
     case WindowDecoder::Result::kDone: break;
     }
@@ -295,7 +302,8 @@ DeltaDecoder::Step DeltaDecoder::ConsumeInterleaved(const uint8_t** p, const uin
 
 DeltaDecoder::Step DeltaDecoder::FinishWindow()
 {
-    if (hasChecksum_ && Adler32(0, windowBytes_, windowLength_) != checksum_) return Fail();
+    if (hasChecksum_ && Adler32(0, windowBytes_, windowLength_) != checksum_)
+        return Fail(DecodeRefusal::ChecksumMismatch);
     target_.CommitWindow(windowLength_);
     inWindow_ = false;
     bytesNeeded_ = 1;

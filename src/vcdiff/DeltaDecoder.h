@@ -11,6 +11,7 @@
 #include "vcdiff/AddressCache.h"
 #include "vcdiff/ByteBuffer.h"
 #include "vcdiff/CodeTable.h"
+#include "vcdiff/DecodeRefusal.h"
 #include "vcdiff/OutputReadBack.h"
 #include "vcdiff/TargetStore.h"
 #include "vcdiff/WindowDecoder.h"
@@ -18,9 +19,13 @@
 namespace appatlas {
 namespace vcdiff {
 
+// The largest target, and window, a delta may decode to: an update that
+// would make a larger library is refused.
+const size_t kMaxTargetSize = 64u << 20;
+
 struct DecoderLimits {
-    size_t maxTargetFileSize = 64u << 20;
-    size_t maxTargetWindowSize = 64u << 20;
+    size_t maxTargetFileSize = kMaxTargetSize;
+    size_t maxTargetWindowSize = kMaxTargetSize;
     bool allowTargetSource = true;
     // When non-zero, the target must reach exactly this size, and decoding
     // stops there, leaving any later bytes unconsumed.
@@ -60,6 +65,8 @@ public:
     size_t Committed() const { return target_.size(); }
     // Total size of the window being decoded, or 0 between windows.
     size_t WindowEnd() const { return inWindow_ ? windowStart_ + windowLength_ : 0; }
+    // Why Consume returned kError; None before that.
+    DecodeRefusal Refusal() const { return refusal_; }
 
 private:
     enum class State {
@@ -77,13 +84,17 @@ private:
     // What one unit's parse leads to.
     enum class Step { kContinue, kNeedMore, kError };
 
-    Step Fail();
+    Step Fail(DecodeRefusal why);
     Step NeedMore(const uint8_t* p, const uint8_t* end);
     Step ConsumeHeaderField(const uint8_t** p, const uint8_t* end);
     Step ConsumeCodeTable(const uint8_t** p, const uint8_t* end);
     Step ConsumeWindow(const uint8_t** p, const uint8_t* end);
     Step ConsumeInterleaved(const uint8_t** p, const uint8_t* end);
     Step ParseWindowHeader(const uint8_t** p, const uint8_t* end, WindowHeader* header);
+    // Reads one header number into value; otherwise says, in step, whether
+    // the number is refused or not all here.
+    bool ReadNumber(const uint8_t** c, const uint8_t* start, const uint8_t* end, uint64_t max, uint64_t* value,
+                    Step* step);
     // False when the window's target segment cannot be had.
     bool BeginWindow(const WindowHeader& header);
     const uint8_t* TargetSegment(size_t position, size_t length);
@@ -93,6 +104,7 @@ private:
     size_t dictionaryLength_;
     DecoderLimits limits_;
     State state_ = State::kMagic;
+    DecodeRefusal refusal_ = DecodeRefusal::None;
     unsigned magicRead_ = 0;
     bool extended_ = false;
     size_t bytesNeeded_ = 1;

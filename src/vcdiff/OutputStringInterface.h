@@ -3,10 +3,6 @@
 
 #include <cstddef>
 
-#ifdef APPATLAS_VCDIFF_SYSTEM
-#include <google/output_string.h>
-#else
-
 namespace open_vcdiff {
 
 class OutputStringInterface {
@@ -21,5 +17,3 @@ public:
 };
 
 }  // namespace open_vcdiff
-
-#endif

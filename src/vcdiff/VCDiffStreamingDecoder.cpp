@@ -1,7 +1,6 @@
 #include "vcdiff/VCDiffStreamingDecoder.h"
 
-#include <new>
-
+#include "platform/Boundary.h"
 #include "vcdiff/ByteBuffer.h"
 #include "vcdiff/DeltaDecoder.h"
 #include "vcdiff/OutputReadBack.h"
@@ -9,6 +8,7 @@
 namespace open_vcdiff {
 
 using appatlas::vcdiff::ByteBuffer;
+using appatlas::vcdiff::DecodeRefusal;
 using appatlas::vcdiff::DecoderLimits;
 using appatlas::vcdiff::DeltaDecoder;
 using appatlas::vcdiff::OutputReadBack;
@@ -22,6 +22,7 @@ public:
 
     bool Decode(const uint8_t* data, size_t length, OutputStringInterface* output);
     bool Finish() { return !failed_ && pending_.empty() && decoder_.AtBoundary(); }
+    DecodeRefusal Refusal() const { return decoder_.Refusal(); }
 
 private:
     void HandOver(size_t upTo, OutputStringInterface* output);
@@ -84,30 +85,38 @@ void VCDiffStreamingDecoder::Impl::HandOver(size_t upTo, OutputStringInterface* 
 VCDiffStreamingDecoder::VCDiffStreamingDecoder() = default;
 VCDiffStreamingDecoder::~VCDiffStreamingDecoder() = default;
 
+// Like open-vcdiff's, these calls report failure by their result, never by
+// an exception: an allocation that fails is a refusal for want of memory.
 void VCDiffStreamingDecoder::StartDecoding(const char* dictionary_ptr, size_t dictionary_size)
 {
     impl_.reset();
-    try {
+    refusal_ = appatlas::CallAtBoundary(DecodeRefusal::OutOfMemory, [&] {
         impl_.reset(new Impl(dictionary_ptr, dictionary_size));
-    } catch (const std::bad_alloc&) {
-        // DecodeChunkToInterface then fails, the only report there is.
-    }
+        return DecodeRefusal::None;
+    });
 }
 
 bool VCDiffStreamingDecoder::DecodeChunkToInterface(const char* data, size_t len, OutputStringInterface* output)
 {
-    if (!impl_ || !output || (!data && len > 0)) return false;
-    try {
-        return impl_->Decode(reinterpret_cast<const uint8_t*>(data), len, output);
-    } catch (const std::bad_alloc&) {
-        impl_.reset();
+    if (!impl_ || !output || (!data && len > 0)) {
+        if (refusal_ == DecodeRefusal::None) refusal_ = DecodeRefusal::NotStarted;
         return false;
     }
+    const DecodeRefusal refusal = appatlas::CallAtBoundary(DecodeRefusal::OutOfMemory, [&] {
+        return impl_->Decode(reinterpret_cast<const uint8_t*>(data), len, output) ? DecodeRefusal::None
+                                                                                   : impl_->Refusal();
+    });
+    if (refusal == DecodeRefusal::None) return true;
+    // After a failed allocation the decoder's state is not to be trusted.
+    if (refusal == DecodeRefusal::OutOfMemory) impl_.reset();
+    if (refusal_ == DecodeRefusal::None) refusal_ = refusal;
+    return false;
 }
 
 bool VCDiffStreamingDecoder::FinishDecoding()
 {
-    bool ok = impl_ && impl_->Finish();
+    const bool ok = impl_ && impl_->Finish();
+    if (!ok && refusal_ == DecodeRefusal::None) refusal_ = DecodeRefusal::EndsInsideAWindow;
     impl_.reset();
     return ok;
 }

@@ -1,16 +1,14 @@
 // Decodes a VCDIFF delta (RFC 3284, or its 'S' extension) against a
-// dictionary, taking the delta in chunks of any size.
+// dictionary, taking the delta in chunks of any size. The class keeps the
+// shape of open-vcdiff's streaming decoder, so that another decoder with
+// that interface could take its place; Refusal is our own addition.
 #pragma once
 
 #include <cstddef>
-
-#include "vcdiff/OutputStringInterface.h"
-
-#ifdef APPATLAS_VCDIFF_SYSTEM
-#include <google/vcdecoder.h>
-#else
-
 #include <memory>
+
+#include "vcdiff/DecodeRefusal.h"
+#include "vcdiff/OutputStringInterface.h"
 
 namespace open_vcdiff {
 
@@ -35,11 +33,14 @@ public:
     // whole number of windows, or with no input at all.
     bool FinishDecoding();
 
+    // Why the first call that failed since StartDecoding failed (the
+    // failing FinishDecoding included); None while nothing failed.
+    appatlas::vcdiff::DecodeRefusal Refusal() const { return refusal_; }
+
 private:
     class Impl;
     std::unique_ptr<Impl> impl_;
+    appatlas::vcdiff::DecodeRefusal refusal_ = appatlas::vcdiff::DecodeRefusal::NotStarted;
 };
 
 }  // namespace open_vcdiff
-
-#endif

@@ -240,10 +240,12 @@ TEST_F(ApplyDeltaToFileTest, AFullVolumeFailsAndLeavesNoPartialOutput)
     const std::string target = DataFile(LibraryDocument("other.exe") + std::string(200000, ' '));
     WriteBytes(source, old);
     WriteBytes(delta, UpdateFile(old, target, true));
+    DeltaApplication filling;
+    filling.Write = WriteToFillingVolume;
     for (size_t room : {size_t(0), size_t(1), target.size() / 2, target.size() - 1}) {
         g_room = room;
         EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_DISK_FULL),
-                  ApplyDeltaToFile(output.c_str(), source.c_str(), delta.c_str(), nullptr, WriteToFillingVolume))
+                  ApplyDeltaToFile(output.c_str(), source.c_str(), delta.c_str(), filling))
             << room;
         EXPECT_FALSE(Exists(output)) << room;
         EXPECT_EQ(old, ReadBytes(source));
@@ -251,7 +253,7 @@ TEST_F(ApplyDeltaToFileTest, AFullVolumeFailsAndLeavesNoPartialOutput)
         EXPECT_EQ(kLibraryFileAccepted, ReadLibraryFile(source, content));
     }
     g_room = target.size();
-    EXPECT_EQ(S_OK, ApplyDeltaToFile(output.c_str(), source.c_str(), delta.c_str(), nullptr, WriteToFillingVolume));
+    EXPECT_EQ(S_OK, ApplyDeltaToFile(output.c_str(), source.c_str(), delta.c_str(), filling));
     EXPECT_EQ(target, ReadBytes(output));
 }
 
@@ -266,8 +268,9 @@ TEST_F(ApplyDeltaToFileTest, DeltaHeldOpenForWritingIsUnreadable)
     EXPECT_FALSE(Exists(output));
 }
 
-TEST_F(ApplyDeltaToFileTest, DecoderRefusalsReturnBadFormat)
+TEST_F(ApplyDeltaToFileTest, DecoderRefusalsReturnBadFormatWithTheirReason)
 {
+    using vcdiff::DecodeRefusal;
     const std::string old = Pattern(4000, 1);
     const std::string target = Pattern(5000, 2) + old;
     const std::string good = appatlas::vcdiff::EncodeDelta(old.data(), old.size(), target.data(), target.size(), [] {
@@ -279,16 +282,22 @@ TEST_F(ApplyDeltaToFileTest, DecoderRefusalsReturnBadFormat)
         const char* name;
         std::string source;
         std::string delta;
+        DecodeRefusal reason;
     };
     const Case cases[] = {
-        {"checksum against another source", Pattern(4000, 5), good},
-        {"truncated delta", old, good.substr(0, good.size() - 1)},
-        {"bad magic", old, "\xD6\xC3\xC5" + good.substr(3)},
+        {"checksum against another source", Pattern(4000, 5), good, DecodeRefusal::ChecksumMismatch},
+        {"truncated delta", old, good.substr(0, good.size() - 1), DecodeRefusal::EndsInsideAWindow},
+        {"bad magic", old, "\xD6\xC3\xC5" + good.substr(3), DecodeRefusal::NotADelta},
+        {"made from a larger source", old.substr(0, 3000), good, DecodeRefusal::SegmentOutsideItsData},
     };
     for (const Case& c : cases) {
         WriteBytes(source, c.source);
         WriteBytes(delta, WrapDelta(c.delta));
-        EXPECT_EQ(kBadFormat, Apply()) << c.name;
+        DecodeRefusal refusal = DecodeRefusal::None;
+        DeltaApplication with;
+        with.Refusal = &refusal;
+        EXPECT_EQ(kBadFormat, ApplyDeltaToFile(output.c_str(), source.c_str(), delta.c_str(), with)) << c.name;
+        EXPECT_EQ(c.reason, refusal) << c.name << ": " << vcdiff::DescribeDecodeRefusal(refusal);
         EXPECT_EQ(c.source, ReadBytes(source)) << c.name;
     }
 }

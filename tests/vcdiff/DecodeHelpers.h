@@ -11,10 +11,10 @@ namespace appatlas {
 
 namespace vcdiff_test {
 
-// Decodes delta in chunks of chunkSize bytes; true when every call and the
-// finish succeeded.
-inline bool Decode(const std::string& dictionary, const std::string& delta, std::string* target,
-                   size_t chunkSize = std::string::npos)
+// Decodes delta in chunks of chunkSize bytes; None when every call and the
+// finish succeeded, else why the decoder refused.
+inline appatlas::vcdiff::DecodeRefusal DecodeOrRefuse(const std::string& dictionary, const std::string& delta,
+                                                      std::string* target, size_t chunkSize = std::string::npos)
 {
     open_vcdiff::VCDiffStreamingDecoder decoder;
     StringSink sink;
@@ -26,7 +26,14 @@ inline bool Decode(const std::string& dictionary, const std::string& delta, std:
     }
     ok = ok && decoder.FinishDecoding();
     *target = sink.text;
-    return ok;
+    return ok ? appatlas::vcdiff::DecodeRefusal::None : decoder.Refusal();
+}
+
+// The same; true when the delta decoded.
+inline bool Decode(const std::string& dictionary, const std::string& delta, std::string* target,
+                   size_t chunkSize = std::string::npos)
+{
+    return DecodeOrRefuse(dictionary, delta, target, chunkSize) == appatlas::vcdiff::DecodeRefusal::None;
 }
 
 }  // namespace vcdiff_test

@@ -9,11 +9,13 @@
 #include "DeltaBuilder.h"
 #include "vcdiff/Adler32.h"
 #include "vcdiff/CodeTable.h"
+#include "vcdiff/DeltaDecoder.h"
 #include "vcdiff/DeltaEncoder.h"
 
 namespace appatlas {
 
 using namespace vcdiff_test;
+using appatlas::vcdiff::DecodeRefusal;
 
 namespace {
 
@@ -155,6 +157,7 @@ TEST(DecoderTest, IncompleteDeltaFailsAtFinish)
         decoder.StartDecoding(kBaseSource.data(), kBaseSource.size());
         EXPECT_TRUE(decoder.DecodeChunkToInterface(delta.data(), cut, &sink)) << cut;
         EXPECT_FALSE(decoder.FinishDecoding()) << cut;
+        EXPECT_EQ(DecodeRefusal::EndsInsideAWindow, decoder.Refusal()) << cut;
     }
 }
 
@@ -164,11 +167,14 @@ TEST(DecoderTest, NothingIsAcceptedBeforeStartOrAfterAnError)
     open_vcdiff::VCDiffStreamingDecoder decoder;
     StringSink sink;
     EXPECT_FALSE(decoder.DecodeChunkToInterface(good.data(), good.size(), &sink));
+    EXPECT_EQ(DecodeRefusal::NotStarted, decoder.Refusal());
 
     decoder.StartDecoding(kBaseSource.data(), kBaseSource.size());
+    EXPECT_EQ(DecodeRefusal::None, decoder.Refusal());
     EXPECT_FALSE(decoder.DecodeChunkToInterface("\xD6\xC3\xC5", 3, &sink));
     EXPECT_FALSE(decoder.DecodeChunkToInterface(good.data() + 3, good.size() - 3, &sink));
     EXPECT_FALSE(decoder.FinishDecoding());
+    EXPECT_EQ(DecodeRefusal::NotADelta, decoder.Refusal()) << "the first refusal is kept";
     EXPECT_EQ(sink.text, "");
 
     // A new start forgets the failure.
@@ -184,6 +190,7 @@ struct Refusal {
     // The delta is refused by the call whose chunk ends after this many
     // bytes (decoded one byte per call): a fault is found when it arrives.
     size_t refusedAt;
+    DecodeRefusal reason;
 };
 
 std::vector<Refusal> Refusals()
@@ -198,63 +205,63 @@ std::vector<Refusal> Refusals()
     const std::string base = BaseWindow().Bytes();
     auto whole = [](const std::string& d) { return d.size(); };
 
-    cases.push_back({"magic byte 1", "\xD7\xC3\xC4" + std::string(2, '\0') + base, 1});
-    cases.push_back({"magic byte 2", "\xD6\x00\xC4" + std::string(2, '\0') + base, 2});
-    cases.push_back({"magic byte 3", "\xD6\xC3\xC3" + std::string(2, '\0') + base, 3});
-    cases.push_back({"version 1", FileHeader(1) + base, 4});
-    cases.push_back({"version T", FileHeader('T') + base, 4});
-    cases.push_back({"secondary compression", FileHeader(0, 0x01) + base, 5});
-    cases.push_back({"source and target", header + window([](Window& w) { w.indicator = 3; }), 6});
-    cases.push_back({"segment longer than dictionary", header + window([](Window& w) { w.segmentLength = 11; }), 7});
-    cases.push_back({"segment past dictionary end", header + window([](Window& w) { w.segmentPosition = 1; }), 8});
+    cases.push_back({"magic byte 1", "\xD7\xC3\xC4" + std::string(2, '\0') + base, 1, DecodeRefusal::NotADelta});
+    cases.push_back({"magic byte 2", "\xD6\x00\xC4" + std::string(2, '\0') + base, 2, DecodeRefusal::NotADelta});
+    cases.push_back({"magic byte 3", "\xD6\xC3\xC3" + std::string(2, '\0') + base, 3, DecodeRefusal::NotADelta});
+    cases.push_back({"version 1", FileHeader(1) + base, 4, DecodeRefusal::UnknownVersion});
+    cases.push_back({"version T", FileHeader('T') + base, 4, DecodeRefusal::UnknownVersion});
+    cases.push_back({"secondary compression", FileHeader(0, 0x01) + base, 5, DecodeRefusal::SecondaryCompression});
+    cases.push_back({"source and target", header + window([](Window& w) { w.indicator = 3; }), 6, DecodeRefusal::SourceAndTargetSegment});
+    cases.push_back({"segment longer than dictionary", header + window([](Window& w) { w.segmentLength = 11; }), 7, DecodeRefusal::SegmentOutsideItsData});
+    cases.push_back({"segment past dictionary end", header + window([](Window& w) { w.segmentPosition = 1; }), 8, DecodeRefusal::SegmentOutsideItsData});
     cases.push_back({"target segment before any target", header + window([](Window& w) {
                                                              w.indicator = 2;
                                                              w.segmentLength = 1;
                                                          }),
-                     7});
+                     7, DecodeRefusal::SegmentOutsideItsData});
     for (uint8_t bit : {1, 2, 4}) {
         Window w = BaseWindow();
         w.deltaIndicator = bit;
-        cases.push_back({"compressed section", header + w.Bytes(), 11});
+        cases.push_back({"compressed section", header + w.Bytes(), 11, DecodeRefusal::CompressedSections});
     }
     {
         Window w = BaseWindow();
         w.lengthError = 1;
         std::string d = header + w.Bytes();
-        cases.push_back({"delta length too long", d, 14});
+        cases.push_back({"delta length too long", d, 14, DecodeRefusal::WindowLengthMismatch});
         w.lengthError = -1;
         d = header + w.Bytes();
-        cases.push_back({"delta length too short", d, 14});
+        cases.push_back({"delta length too short", d, 14, DecodeRefusal::WindowLengthMismatch});
     }
-    cases.push_back({"length varint overflow", header + std::string("\x01\x0A\x00\xFF\xFF\xFF\xFF\x7F", 8), 12});
-    cases.push_back({"instruction past window end", header + window([](Window& w) { w.targetLength = 12; }), 0});
-    cases.push_back({"instructions end before target", header + window([](Window& w) { w.targetLength = 14; }), 0});
+    cases.push_back({"length varint overflow", header + std::string("\x01\x0A\x00\xFF\xFF\xFF\xFF\x7F", 8), 12, DecodeRefusal::BadNumber});
+    cases.push_back({"instruction past window end", header + window([](Window& w) { w.targetLength = 12; }), 0, DecodeRefusal::BadInstructions});
+    cases.push_back({"instructions end before target", header + window([](Window& w) { w.targetLength = 14; }), 0, DecodeRefusal::BadInstructions});
     cases.push_back({"leftover instruction", header + window([](Window& w) {
                                                  w.instructions += AddOp(1);
                                                  w.data += 'd';
                                              }),
-                     0});
-    cases.push_back({"leftover data", header + window([](Window& w) { w.data += 'd'; }), 0});
-    cases.push_back({"leftover address", header + window([](Window& w) { w.addresses += '\0'; }), 0});
+                     0, DecodeRefusal::BadInstructions});
+    cases.push_back({"leftover data", header + window([](Window& w) { w.data += 'd'; }), 0, DecodeRefusal::BadInstructions});
+    cases.push_back({"leftover address", header + window([](Window& w) { w.addresses += '\0'; }), 0, DecodeRefusal::BadInstructions});
     cases.push_back({"copy from here", header + window([](Window& w) {
                                            w.instructions = std::string(1, CopyOp(0, 4)) + AddOp(9);
                                            w.addresses = Varint(10);
                                            w.data = "abcdefghi";
                                        }),
-                     0});
+                     0, DecodeRefusal::BadInstructions});
     cases.push_back({"here mode before start", header + window([](Window& w) {
                                                    w.instructions = std::string(1, CopyOp(1, 10)) + AddOp(3);
                                                    w.addresses = Varint(11);
                                                }),
-                     0});
+                     0, DecodeRefusal::BadInstructions});
     cases.push_back(
-        {"target window over 64 MiB", header + window([](Window& w) { w.targetLength = (64u << 20) + 1; }), 13});
+        {"target window over 64 MiB", header + window([](Window& w) { w.targetLength = (64u << 20) + 1; }), 13, DecodeRefusal::TargetTooLarge});
     {
         Window w = BaseWindow();
         w.indicator |= 0x04;
         w.writeChecksum = true;
         w.checksum = appatlas::vcdiff::Adler32(0, reinterpret_cast<const uint8_t*>("0123456789abc"), 13) ^ 1;
-        cases.push_back({"checksum mismatch", FileHeader('S') + w.Bytes(), 0});
+        cases.push_back({"checksum mismatch", FileHeader('S') + w.Bytes(), 0, DecodeRefusal::ChecksumMismatch});
     }
     for (Refusal& c : cases) {
         if (c.refusedAt == 0) c.refusedAt = whole(c.delta);
@@ -280,6 +287,7 @@ TEST(DecoderTest, RefusesEachFaultAsSoonAsItArrives)
             }
         }
         EXPECT_EQ(refusedAt, c.refusedAt) << c.name;
+        EXPECT_EQ(c.reason, decoder.Refusal()) << c.name << ": " << DescribeDecodeRefusal(decoder.Refusal());
     }
 }
 
@@ -345,7 +353,7 @@ TEST(DecoderTest, ChecksumRefusesAnotherSource)
     EXPECT_EQ(out, target);
     std::string other = source;
     other[2000] ^= 0x55;
-    EXPECT_FALSE(Decode(other, delta, &out));
+    EXPECT_EQ(DecodeRefusal::ChecksumMismatch, DecodeOrRefuse(other, delta, &out));
 }
 
 TEST(DecoderTest, TargetSegmentCopiesFromEarlierWindows)
@@ -360,7 +368,6 @@ TEST(DecoderTest, TargetSegmentCopiesFromEarlierWindows)
     EXPECT_FALSE(Decode("", FileHeader() + t.first.Bytes() + beyond.Bytes(), &out));
 }
 
-#ifndef APPATLAS_VCDIFF_SYSTEM
 // Target bytes handed to a sink that reads back are forgotten; when it
 // cannot give them back, a window that copies from them is refused, and
 // what was decoded before stays handed over.
@@ -375,11 +382,12 @@ TEST(DecoderTest, TargetSegmentThatCannotBeReadBackIsRefused)
     decoder.StartDecoding("", 0);
     ASSERT_TRUE(decoder.DecodeChunkToInterface(first.data(), first.size(), &sink));
     EXPECT_FALSE(decoder.DecodeChunkToInterface(second.data(), second.size(), &sink));
+    EXPECT_EQ(DecodeRefusal::EarlierTargetUnreadable, decoder.Refusal());
     EXPECT_EQ(1, sink.readBacks);
     EXPECT_EQ("abcdef", sink.text);
     EXPECT_FALSE(decoder.FinishDecoding());
+    EXPECT_EQ(DecodeRefusal::EarlierTargetUnreadable, decoder.Refusal()) << "the first refusal stays";
 }
-#endif
 
 TEST(DecoderTest, TargetLimitsAre64MiB)
 {
@@ -394,8 +402,10 @@ TEST(DecoderTest, TargetLimitsAre64MiB)
     std::string out;
     ASSERT_TRUE(Decode("", FileHeader() + runWindow(limit), &out));
     EXPECT_EQ(out.size(), limit);
-    EXPECT_FALSE(Decode("", FileHeader() + runWindow(limit + 1), &out));
-    EXPECT_FALSE(Decode("", FileHeader() + runWindow(limit / 2) + runWindow(limit / 2 + 1), &out));
+    EXPECT_EQ(limit, appatlas::vcdiff::kMaxTargetSize);
+    EXPECT_EQ(DecodeRefusal::TargetTooLarge, DecodeOrRefuse("", FileHeader() + runWindow(limit + 1), &out));
+    EXPECT_EQ(DecodeRefusal::TargetTooLarge,
+              DecodeOrRefuse("", FileHeader() + runWindow(limit / 2) + runWindow(limit / 2 + 1), &out));
     // The first window was handed over before the second was refused.
     EXPECT_EQ(out.size(), limit / 2);
 }
@@ -437,7 +447,7 @@ TEST(DecoderTest, CustomCodeTableModesMustFitItsCaches)
     std::string out;
     // Without caches only SELF and HERE remain; the default table's other
     // modes are out of range.
-    EXPECT_FALSE(Decode(kBaseSource, WithCodeTable(table, 0, 0) + w.Bytes(), &out));
+    EXPECT_EQ(DecodeRefusal::BadCodeTable, DecodeOrRefuse(kBaseSource, WithCodeTable(table, 0, 0) + w.Bytes(), &out));
     for (int op = 0; op < 256; ++op) {
         table.mode1[op] %= 2;
         table.mode2[op] %= 2;
@@ -446,8 +456,10 @@ TEST(DecoderTest, CustomCodeTableModesMustFitItsCaches)
     EXPECT_EQ(out, "0123456789abc");
     // A table's own delta may not bring another table.
     std::string nested = WithCodeTable(table, 0, 0);
-    nested.replace(6, 5, FileHeader(0, 0x02));
-    EXPECT_FALSE(Decode(kBaseSource, nested + w.Bytes(), &out));
+    // The table's delta follows the five header bytes and the two cache
+    // sizes; its own header now asks for a table.
+    nested.replace(7, 5, FileHeader(0, 0x02));
+    EXPECT_EQ(DecodeRefusal::NestedCodeTable, DecodeOrRefuse(kBaseSource, nested + w.Bytes(), &out));
 }
 
 TEST(DecoderTest, HandsOverEveryDecodedByteAtTheEndOfEachCall)
@@ -593,11 +605,9 @@ TEST(DecoderTest, AnySplitOfTheInputGivesTheSameTarget)
             }
             readBacks += forgetting.readBacks;
         }
-#ifndef APPATLAS_VCDIFF_SYSTEM
-        // Only the bundled decoder forgets what a sink can give back.
+        // The decoder forgets what a sink can give back.
         const bool targetSegments = c.name == std::string("target segment") || c.name == std::string("long target");
         EXPECT_EQ(targetSegments, readBacks > 0) << c.name;
-#endif
     }
 }
 
