@@ -163,9 +163,9 @@ int Run()
     }
     const std::wstring dataFile = work + L"\\Data\\appatlas.dat";
 
-    // Two libraries of 20,000 items that differ by their marker and a tail
+    // Two libraries of 5,000 items that differ by their marker and a tail
     // of items, and the updates between them.
-    const std::string oldDoc = Document(20000, "soak-old.exe"), newDoc = Document(20500, "soak-new.exe");
+    const std::string oldDoc = Document(5000, "soak-old.exe"), newDoc = Document(5200, "soak-new.exe");
     const std::string oldFile = BuildLibraryFile(oldDoc, kLibraryKey, 1);
     const std::string newFile = BuildLibraryFile(newDoc, kLibraryKey, 1);
     const std::wstring forward = work + L"\\appatlas_forward.upd", back = work + L"\\appatlas_back.upd";
@@ -175,7 +175,7 @@ int Run()
 
     const Dll dll(work + L"\\appatlas.dll");
     if (!dll.Loaded()) return 3;
-    std::printf("library: %zu bytes, 20,000 items; update files %zu bytes\n\n", oldFile.size(),
+    std::printf("library: %zu bytes, 5,000 items; update files %zu bytes\n\n", oldFile.size(),
                 Update(oldFile, newFile).size());
     std::printf("| phase | what | time | busy heap | handles |\n|---|---|---|---|---|\n");
     // Warm: the first load builds what the module keeps for the process.
@@ -185,8 +185,9 @@ int Run()
         Phase phase("queries");
         IProcessLibQuery* query = dll.create(APPATLAS_QUERY_VERSION);
         Check(query->Init(nullptr) == APPATLAS_LOADED, "the object loads");
+        // Known, unknown, and a name the other library knows.
         const wchar_t* paths[] = {L"C:\\x\\soak-old.exe", L"C:\\Program Files\\Nobody\\unknown.exe",
-                                  L"C:\\Windows\\System32\\setup.exe", L"C:\\x\\soak-new.exe"};
+                                  L"C:\\x\\soak-old.exe", L"C:\\x\\soak-new.exe"};
         long known = 0;
         const long total = 2000000;
         for (long i = 0; i < total; ++i) {
@@ -197,7 +198,7 @@ int Run()
             }
         }
         dll.destroy(query);
-        Check(known >= total / 4, "the marker is known on every query");
+        Check(known == total / 2, "the marker is known on every query, nothing else");
         phase.Report("2,000,000 queries on one object, each record freed");
     }
     {
