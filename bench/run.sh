@@ -7,6 +7,7 @@
 #   apply    ApplyDeltaToFile against xdelta3 -d on the same deltas
 #   hostile  stack per nesting level, worst-case documents, the update check
 #   vcdiff   our encoder and decoder against xdelta3
+#   walk     appatlas-cli query --recurse over 10,000 executables
 # Usage: bench/run.sh BENCHMARK [WORKDIR]   (default /tmp/appatlas-bench-BENCHMARK)
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -16,8 +17,8 @@ build=${APPATLAS_BUILD_DIR:-$root/build}
 
 bench=${1:-}
 case "$bench" in
-    load|query|apply|hostile|vcdiff) ;;
-    *) sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//' >&2
+    load|query|apply|hostile|vcdiff|walk) ;;
+    *) sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//' >&2
        exit 2 ;;
 esac
 work=${2:-/tmp/appatlas-bench-$bench}
@@ -39,6 +40,7 @@ apply() {
         "$work" "$wine_run"
 }
 hostile() { "$wine_run" "$APPATLAS_BIN/appatlas-bench-hostile.exe"; }
+walk() { sh "$here/walk/bench.sh" "$work/$APPATLAS_ARCH" "$wine_run"; }
 
 if [ "$bench" = vcdiff ]; then
     echo "== native ($(uname -m) Linux, host compiler)"

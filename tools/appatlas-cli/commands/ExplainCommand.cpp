@@ -138,6 +138,7 @@ int Run(const CommandSyntax& syntax, const ParsedArguments& args)
         return kExitOk;
     }
     RowPrinter printer(format, kColumns);
+    if (format == OutputFormat::Text) Out(L"Library: " + library.Path + L"\n");
     for (const std::wstring& path : list.Paths) {
         const MatchTrace trace(store, path);
         if (format == OutputFormat::Csv)

@@ -65,6 +65,7 @@ int Run(const CommandSyntax& syntax, const ParsedArguments& args)
 
     for (const std::wstring& unreadable : list.UnreadableFolders) Err(L"appatlas-cli: " + unreadable + L"\n");
     RowPrinter printer(format, kColumns);
+    if (format == OutputFormat::Text) Out(L"Library: " + library.Path + L"\n");
     Progress progress(list.Paths.size());
     bool allKnown = true;
     for (const std::wstring& path : list.Paths) {

@@ -36,7 +36,7 @@ int Run(const CommandSyntax& syntax, const ParsedArguments& args)
         return ReportUnusable(L"cannot list the running processes: " + SystemErrorText(snapshotError));
 
     RowPrinter printer(format, kColumns);
-    if (format == OutputFormat::Text) Out(L"   PID   PARENT  ARCH  PATH\n");
+    if (format == OutputFormat::Text) Out(L"Library: " + library.Path + L"\n   PID  PARENT  ARCH  PATH\n");
     for (const RunningProcess& process : processes) {
         ProcessLibInfo* info = nullptr;
         if (!process.Path.empty() && query->QueryProcessInfo(process.Path.c_str(), &info) != APPATLAS_KNOWN)
