@@ -126,7 +126,8 @@ TEST_F(Library, UsageErrorsExitWithTwoNameTheReasonAndDoNothing)
         EXPECT_EQ(2u, r.ExitCode) << Narrow(c.args) << "\n" << r.Err;
         EXPECT_EQ("", r.Out) << Narrow(c.args);
         EXPECT_NE(std::string::npos, r.Err.find(std::string("appatlas-cli ") + c.command + ": " + c.reason))
-            << Narrow(c.args) << "\n" << r.Err;
+            << Narrow(c.args) << "\n"
+            << r.Err;
         EXPECT_NE(std::string::npos, r.Err.find(std::string("usage: appatlas-cli ") + c.command)) << r.Err;
         EXPECT_TRUE(IsEmptyDirectory(out.Path())) << Narrow(c.args);
     }
@@ -156,8 +157,8 @@ TEST(CliHelp, EveryCommandHasHelpThatTouchesNothing)
     TempDirectory temp;
     ASSERT_TRUE(CopyFileW((TestBinaryDirectory() + L"\\appatlas-cli.exe").c_str(),
                           temp.File(L"appatlas-cli.exe").c_str(), FALSE));
-    ASSERT_TRUE(CopyFileW((TestBinaryDirectory() + L"\\appatlas.dll").c_str(), temp.File(L"appatlas.dll").c_str(),
-                          FALSE));
+    ASSERT_TRUE(
+        CopyFileW((TestBinaryDirectory() + L"\\appatlas.dll").c_str(), temp.File(L"appatlas.dll").c_str(), FALSE));
     const std::wstring tool = Quote(temp.File(L"appatlas-cli.exe"));
     for (const wchar_t* command :
          {L"pack", L"unpack", L"inspect", L"lint", L"query", L"explain", L"scan", L"where", L"diff", L"apply"}) {
@@ -173,7 +174,8 @@ TEST(CliHelp, EveryCommandHasHelpThatTouchesNothing)
     }
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(temp.File(L"Data").c_str()));
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(temp.File(L"--help").c_str()));
-    EXPECT_NE(std::string::npos, RunChild(tool + L" help query").Out.find("  1  at least one path is not in the library"));
+    EXPECT_NE(std::string::npos,
+              RunChild(tool + L" help query").Out.find("  1  at least one path is not in the library"));
     EXPECT_NE(std::string::npos, RunChild(tool + L" help lint").Out.find("  1  warnings only"));
     EXPECT_EQ(0u, RunChild(tool + L" help").ExitCode);
 }
@@ -223,11 +225,12 @@ TEST(CliReasons, ALibraryThatDoesNotLoadIsNamedWithTheReason)
     const std::wstring newer = temp.File(L"newer.dat");
     WriteBytes(newer, BuildLibraryFile(ReadBytes(SampleLibrary()), 0x21, 5));
     const std::wstring twice = temp.File(L"twice.dat");
-    WriteBytes(twice, BuildLibraryFile("<ProcessLib>\r\n<Paths><p id='1' value='a'/></Paths>\r\n"
-                                       "<CompanyNames><c id='1' Value='A'/></CompanyNames>\r\n"
-                                       "<SignNames><s id='1' Value='S'/><s id='1' Value='T'/></SignNames>\r\n"
-                                       "<Processes><g Name='a.exe'><i id='1'/></g></Processes></ProcessLib>",
-                                       0x21, 0));
+    WriteBytes(twice,
+               BuildLibraryFile("<ProcessLib>\r\n<Paths><p id='1' value='a'/></Paths>\r\n"
+                                "<CompanyNames><c id='1' Value='A'/></CompanyNames>\r\n"
+                                "<SignNames><s id='1' Value='S'/><s id='1' Value='T'/></SignNames>\r\n"
+                                "<Processes><g Name='a.exe'><i id='1'/></g></Processes></ProcessLib>",
+                                0x21, 0));
     struct Case {
         std::wstring file;
         std::string reason;
@@ -296,7 +299,8 @@ void ExpectPascalCaseKeys(const JsonValue& value, const std::string& where)
     if (value.Type() != JsonValue::Kind::Object) return;
     for (const std::string& key : value.Keys()) {
         bool isPascal = !key.empty() && key[0] >= 'A' && key[0] <= 'Z';
-        for (char c : key) isPascal = isPascal && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'));
+        for (char c : key)
+            isPascal = isPascal && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'));
         EXPECT_TRUE(isPascal) << where << ": key " << key;
         ExpectPascalCaseKeys(value[key], where);
     }
@@ -370,13 +374,14 @@ TEST_F(Library, CsvHasAHeaderRowOfTheJsonKeysAndQuotesFields)
         const ChildResult json = Cli(std::wstring(command) + L" --json" + args);
         std::string keys;
         const JsonValue first = std::wstring(command) == L"query" ? JsonValue::Parse(Lines(json.Out)[0])
-                                                                   : JsonValue::Parse(json.Out)["Paths"][0];
+                                                                  : JsonValue::Parse(json.Out)["Paths"][0];
         for (const std::string& key : first.Keys()) keys += key + ",";
         std::string header = rows[0] + ",";
         // Every key of the row is a column; the columns come in the JSON's order.
         size_t at = 0;
         for (const std::string& key : first.Keys()) {
-            if (key == "CandidateItems" || key == "Stages" || key == "OneLevelDirKey" || key == "TwoLevelDirKey") continue;
+            if (key == "CandidateItems" || key == "Stages" || key == "OneLevelDirKey" || key == "TwoLevelDirKey")
+                continue;
             const size_t found = header.find(key + ",", at);
             EXPECT_NE(std::string::npos, found) << key << " in " << rows[0];
             at = found == std::string::npos ? at : found;

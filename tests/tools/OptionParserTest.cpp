@@ -8,13 +8,14 @@ namespace appatlas {
 
 namespace {
 
-const CommandSyntax kSyntax = {L"try",
-                               L"IN OUT",
-                               1,
-                               2,
-                               {{L"library", 0, L"FILE", L""}, {L"recurse", L'r', L"DIR", L""}, {L"json", 0, nullptr, L""}},
-                               L"",
-                               nullptr};
+const CommandSyntax kSyntax = {
+    L"try",
+    L"IN OUT",
+    1,
+    2,
+    {{L"library", 0, L"FILE", L""}, {L"recurse", L'r', L"DIR", L""}, {L"json", 0, nullptr, L""}},
+    L"",
+    nullptr};
 
 TEST(OptionParser, AcceptsBothValueFormsShortFormsAndTheEndOfOptions)
 {
@@ -72,7 +73,8 @@ TEST(OptionParser, RefusesWhatItDoesNotKnowWithTheReason)
 
 TEST(OptionParser, HelpWinsBeforeTheEndOfOptionsOnly)
 {
-    for (const Arguments& args : {Arguments{L"--help"}, Arguments{L"--bogus", L"-h"}, Arguments{L"a", L"b", L"c", L"--help"}}) {
+    for (const Arguments& args :
+         {Arguments{L"--help"}, Arguments{L"--bogus", L"-h"}, Arguments{L"a", L"b", L"c", L"--help"}}) {
         ParsedArguments parsed;
         UsageError error;
         EXPECT_TRUE(ParseArguments(args, kSyntax, parsed, error));

@@ -88,8 +88,7 @@ TEST(CliScan, FindsAndIdentifiesThisProcessThroughTheModule)
     const ChildResult text = Cli(L"scan --library " + Quote(dat));
     EXPECT_EQ(0u, text.ExitCode) << text.Err;
     const std::wstring own = OwnPath();
-    EXPECT_NE(std::string::npos,
-              text.Out.find(" " + std::to_string(GetCurrentProcessId()) + "  ")) << text.Out;
+    EXPECT_NE(std::string::npos, text.Out.find(" " + std::to_string(GetCurrentProcessId()) + "  ")) << text.Out;
     EXPECT_NE(std::string::npos, text.Out.find(std::string(own.begin(), own.end()) + ": The scan test (id 77)"))
         << text.Out;
 
@@ -103,7 +102,8 @@ TEST(CliScan, ReadsThePathsOfProcessesOfEitherArchitecture)
 {
     TempDirectory temp;
     const std::wstring dat = temp.File(L"appatlas.dat");
-    WriteBytes(dat, LibraryDocumentBuilder().Path(1, "x").Company(1, "x").Signer(1, "x").Group("x.exe").Item(1).File(7, 0));
+    WriteBytes(dat,
+               LibraryDocumentBuilder().Path(1, "x").Company(1, "x").Signer(1, "x").Group("x.exe").Item(1).File(7, 0));
     const ChildResult json = Cli(L"scan --json --library " + Quote(dat));
     ASSERT_EQ(0u, json.ExitCode) << json.Err;
     size_t read64 = 0, unread64 = 0;

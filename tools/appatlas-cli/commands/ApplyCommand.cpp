@@ -79,7 +79,11 @@ int Run(const CommandSyntax& syntax, const ParsedArguments& args)
 }  // namespace
 
 const Command kApplyCommand = {
-    {L"apply", L"UPDATE.upd", 1, 1, {kJsonOption},
+    {L"apply",
+     L"UPDATE.upd",
+     1,
+     1,
+     {kJsonOption},
      L"Apply an update file to the installed data file with appatlas.dll beside this tool, as an updater\n"
      L"does, and print the module's result code (an HRESULT) and what it means. The exit code is 0 only\n"
      L"when the result is 0; any other result exits with 3.",

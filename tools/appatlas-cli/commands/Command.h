@@ -17,9 +17,8 @@ struct Command {
 // Every command, in the order the tool's help lists them.
 extern const Command kPackCommand, kUnpackCommand, kInspectCommand, kLintCommand, kQueryCommand, kExplainCommand,
     kScanCommand, kWhereCommand, kDiffCommand, kApplyCommand;
-const Command* const kCommands[] = {&kPackCommand,  &kUnpackCommand,  &kInspectCommand, &kLintCommand,
-                                    &kQueryCommand, &kExplainCommand, &kScanCommand,    &kWhereCommand,
-                                    &kDiffCommand,  &kApplyCommand};
+const Command* const kCommands[] = {&kPackCommand,    &kUnpackCommand, &kInspectCommand, &kLintCommand, &kQueryCommand,
+                                    &kExplainCommand, &kScanCommand,   &kWhereCommand,   &kDiffCommand, &kApplyCommand};
 
 // The command named name, or null.
 const Command* FindCommand(const std::wstring& name);

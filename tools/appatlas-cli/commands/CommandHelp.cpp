@@ -18,8 +18,10 @@ std::wstring OptionLabel(const OptionSpec& option)
 
 std::wstring Padded(std::wstring text, size_t width)
 {
-    if (text.size() < width) text.append(width - text.size(), L' ');
-    else text += L"  ";
+    if (text.size() < width)
+        text.append(width - text.size(), L' ');
+    else
+        text += L"  ";
     return text;
 }
 

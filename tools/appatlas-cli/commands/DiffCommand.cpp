@@ -32,8 +32,8 @@ int Run(const CommandSyntax& syntax, const ParsedArguments& args)
     const size_t limit = vcdiff::DecoderLimits().maxTargetFileSize;
     if (newBytes.size() > limit) {
         const std::wstring text = FileName(newPath, false) + L": " + std::to_wstring(newBytes.size()) +
-                                  L" bytes, more than the " + std::to_wstring(limit) +
-                                  L" bytes the module's decoder writes: the update would be refused";
+            L" bytes, more than the " + std::to_wstring(limit) +
+            L" bytes the module's decoder writes: the update would be refused";
         if (!args.Has(L"force")) return ReportUnusable(text + L" (--force writes it anyway)");
         Err(L"appatlas-cli: warning: " + text + L"\n");
     }
@@ -49,7 +49,10 @@ int Run(const CommandSyntax& syntax, const ParsedArguments& args)
 }  // namespace
 
 const Command kDiffCommand = {
-    {L"diff", L"OLD.dat NEW.dat OUT.upd", 3, 3,
+    {L"diff",
+     L"OLD.dat NEW.dat OUT.upd",
+     3,
+     3,
      {{L"checksum", 0, nullptr, L"carry the new file's checksum: the update is refused on any other file"},
       {L"force", 0, nullptr, L"write an update the module's decoder would refuse for its size"},
       kJsonOption},

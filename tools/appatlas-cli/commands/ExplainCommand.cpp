@@ -3,10 +3,10 @@
 #include "commands/MatchTrace.h"
 #include "commands/PathList.h"
 #include "diagnosis/LibraryFileCheck.h"
+#include "environment/TextUtils.h"
 #include "output/Console.h"
 #include "output/JsonWriter.h"
-
-#include <windows.h>
+#include "system/FileBytes.h"
 
 #include <vector>
 
@@ -15,15 +15,8 @@ namespace appatlas {
 namespace {
 
 // One row a path in CSV: its answer and what decided it.
-const ColumnList kColumns = {"ExePath",         "Exists",       "FileName", "Candidates", "Stage",
-                             "FileCompanyName", "FileSignName", "Found",    "Id",         "DisplayName",
-                             "Library"};
-
-bool FileExists(const std::wstring& path)
-{
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
+const ColumnList kColumns = {"ExePath",      "Exists", "FileName", "Candidates",  "Stage",  "FileCompanyName",
+                             "FileSignName", "Found",  "Id",       "DisplayName", "Library"};
 
 std::wstring Quoted(const std::wstring& text)
 {
@@ -37,22 +30,16 @@ std::wstring IdList(const std::vector<int>& ids)
     return out + L"]";
 }
 
-std::wstring Lower(const wchar_t* text)
-{
-    std::wstring out = text;
-    for (wchar_t& c : out) c = c >= L'A' && c <= L'Z' ? wchar_t(c - L'A' + L'a') : c;
-    return out;
-}
-
 Row SummaryRow(const std::wstring& path, const MatchTrace& trace, const std::wstring& library)
 {
     Row row(kColumns);
-    row.Set("ExePath", path).Set("Exists", FileExists(path)).Set("FileName", trace.FileName);
+    row.Set("ExePath", path).Set("Exists", IsExistingFile(path)).Set("FileName", trace.FileName);
     row.Set("Candidates", (long long)trace.Candidates.size()).Set("Stage", trace.DecidingStage());
     if (const std::wstring* company = trace.FileTextOf(MatchStage::Company)) row.Set("FileCompanyName", *company);
     if (const std::wstring* signer = trace.FileTextOf(MatchStage::Signer)) row.Set("FileSignName", *signer);
     row.Set("Found", trace.Answer != nullptr);
-    if (trace.Answer != nullptr) row.Set("Id", trace.Answer->Id).Set("DisplayName", std::wstring(trace.Answer->DisplayName));
+    if (trace.Answer != nullptr)
+        row.Set("Id", trace.Answer->Id).Set("DisplayName", std::wstring(trace.Answer->DisplayName));
     return row.Set("Library", library);
 }
 
@@ -88,7 +75,7 @@ void WriteJson(JsonWriter& json, const ProcessLibData& store, const std::wstring
 
 void PrintText(const ProcessLibData& store, const std::wstring& path, const MatchTrace& trace)
 {
-    Out(path + L"\n  file exists: " + (FileExists(path) ? L"yes" : L"no") + L"\n  file name: " + trace.FileName +
+    Out(path + L"\n  file exists: " + (IsExistingFile(path) ? L"yes" : L"no") + L"\n  file name: " + trace.FileName +
         L"\n  candidates: " + std::to_wstring(trace.Candidates.size()) + L"\n");
     for (const ProcessItem* c : trace.Candidates) {
         Out(L"    id " + std::to_wstring(c->Id) + L" " + Quoted(std::wstring(c->Description)) + L", PathIndex " +
@@ -102,7 +89,7 @@ void PrintText(const ProcessLibData& store, const std::wstring& path, const Matc
             L"\n");
     for (const StageTrace& s : trace.Stages) {
         if (!s.Ran) continue;
-        std::wstring line = L"  " + Lower(StageName(s.Stage)) + L" stage:";
+        std::wstring line = L"  " + ToLowerCopy(StageName(s.Stage)) + L" stage:";
         if (s.HasFileText) line += L" file text " + Quoted(s.FileText) + L" is id " + std::to_wstring(s.FileId) + L";";
         if (s.HasFileText && s.FileId == -1)
             line += L" no entry has it";
@@ -112,8 +99,8 @@ void PrintText(const ProcessLibData& store, const std::wstring& path, const Matc
     }
     Out(trace.Answer == nullptr ? std::wstring(L"  answer: not in library\n")
                                 : L"  answer: id " + std::to_wstring(trace.Answer->Id) + L" " +
-                                      Quoted(std::wstring(trace.Answer->DisplayName)) + L", decided by the " +
-                                      Lower(trace.DecidingStage()) + L" stage\n");
+                Quoted(std::wstring(trace.Answer->DisplayName)) + L", decided by the " +
+                ToLowerCopy(trace.DecidingStage()) + L" stage\n");
 }
 
 int Run(const CommandSyntax& syntax, const ParsedArguments& args)
@@ -152,7 +139,11 @@ int Run(const CommandSyntax& syntax, const ParsedArguments& args)
 }  // namespace
 
 const Command kExplainCommand = {
-    {L"explain", L"[PATH...]", 0, CommandSyntax::kAnyCount, {kLibraryOption, kFromOption, kJsonOption, kCsvOption},
+    {L"explain",
+     L"[PATH...]",
+     0,
+     CommandSyntax::kAnyCount,
+     {kLibraryOption, kFromOption, kJsonOption, kCsvOption},
      L"Show how the matcher decides for each path, running the matcher's own code on the library: the\n"
      L"candidates, the directory keys, what each stage read from the file and selected, and the answer\n"
      L"with the stage that decided it. --csv prints one row a path: its answer and the deciding stage.",

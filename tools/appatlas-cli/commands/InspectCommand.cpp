@@ -23,9 +23,12 @@ struct Field {
 
 std::vector<Field> HeaderFields(const LibraryFileHeader& header)
 {
-    return {{"Magic", header.Magic, true},           {"CompatLevel", header.CompatLevel, false},
-            {"FileSize", header.FileSize, false},    {"DataOffset", header.DataOffset, false},
-            {"DataLength", header.DataLength, false}, {"ScrambleMethod", header.ScrambleMethod, false},
+    return {{"Magic", header.Magic, true},
+            {"CompatLevel", header.CompatLevel, false},
+            {"FileSize", header.FileSize, false},
+            {"DataOffset", header.DataOffset, false},
+            {"DataLength", header.DataLength, false},
+            {"ScrambleMethod", header.ScrambleMethod, false},
             {"ScrambleKey", header.ScrambleKey, true}};
 }
 
@@ -98,7 +101,11 @@ int Run(const CommandSyntax& syntax, const ParsedArguments& args)
 }  // namespace
 
 const Command kInspectCommand = {
-    {L"inspect", L"IN.dat", 1, 1, {kJsonOption},
+    {L"inspect",
+     L"IN.dat",
+     1,
+     1,
+     {kJsonOption},
      L"Print the header of a data file and what its library holds, or why the module does not load it.\n"
      L"The file is read with the module's own header tests, reader and store; - reads standard input.",
      nullptr},

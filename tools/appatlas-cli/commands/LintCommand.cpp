@@ -74,7 +74,11 @@ int Run(const CommandSyntax& syntax, const ParsedArguments& args)
 }  // namespace
 
 const Command kLintCommand = {
-    {L"lint", L"LIBRARY.xml|DATA.dat", 1, 1, {kJsonOption},
+    {L"lint",
+     L"LIBRARY.xml|DATA.dat",
+     1,
+     1,
+     {kJsonOption},
      L"Read a library document (.xml, or the document inside a .dat; - reads standard input) with the\n"
      L"module's own reader and report each place where the module does something other than what the\n"
      L"author most likely meant: line, column, severity and rule. An error means the library does not\n"

@@ -12,7 +12,7 @@ struct StageTrace {
     bool Ran = false;
     bool HasFileText = false;  // the stage read the file's own text
     std::wstring FileText;
-    int FileId = -1;           // the library's id for that text, -1 for none
+    int FileId = -1;  // the library's id for that text, -1 for none
     std::vector<int> Selected;
     bool Settled = false;
 };

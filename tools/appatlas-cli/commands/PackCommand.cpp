@@ -43,7 +43,10 @@ int Run(const CommandSyntax& syntax, const ParsedArguments& args)
 }  // namespace
 
 const Command kPackCommand = {
-    {L"pack", L"LIBRARY.xml OUT.dat", 2, 2,
+    {L"pack",
+     L"LIBRARY.xml OUT.dat",
+     2,
+     2,
      {{L"key", 0, L"N", L"the scramble key, 0 to 255 (default 0x5A)"},
       {L"compat", 0, L"N", L"the header's CompatLevel (default 0)"},
       kJsonOption},

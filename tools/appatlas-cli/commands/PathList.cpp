@@ -10,8 +10,7 @@ namespace appatlas {
 
 const OptionSpec kFromOption = {L"from", 0, L"FILE", L"also every path listed in FILE, one a line (-: standard input)"};
 const OptionSpec kRecurseOption = {L"recurse", L'r', L"DIR", L"also every executable file under the folder DIR"};
-const OptionSpec kExtOption = {L"ext", 0, L"LIST",
-                               L"the extensions --recurse takes (default: .exe,.dll,.sys,.scr)"};
+const OptionSpec kExtOption = {L"ext", 0, L"LIST", L"the extensions --recurse takes (default: .exe,.dll,.sys,.scr)"};
 
 namespace {
 
@@ -84,7 +83,8 @@ int GatherPaths(const CommandSyntax& syntax, const ParsedArguments& args, PathLi
         FolderWalkResult walk = WalkFolder(folder, extensions);
         list.Paths.insert(list.Paths.end(), walk.Files.begin(), walk.Files.end());
         for (const UnreadableFolder& unreadable : walk.Unreadable)
-            list.UnreadableFolders.push_back(unreadable.Path + L": cannot be read: " + SystemErrorText(unreadable.Error));
+            list.UnreadableFolders.push_back(unreadable.Path + L": cannot be read: " +
+                                             SystemErrorText(unreadable.Error));
     }
     return kExitOk;
 }

@@ -15,9 +15,7 @@ const unsigned long kRedrawMilliseconds = 200;
 
 }  // namespace
 
-Progress::Progress(size_t total) : total_(total), console_(IsConsole(StandardStream::Error)), start_(GetTickCount())
-{
-}
+Progress::Progress(size_t total) : total_(total), console_(IsConsole(StandardStream::Error)), start_(GetTickCount()) {}
 
 void Progress::Step()
 {
@@ -33,7 +31,7 @@ void Progress::Step()
     }
     lastShown_ = now;
     const std::wstring line = std::to_wstring(done_) + L" of " + std::to_wstring(total_) + L" paths, about " +
-                              std::to_wstring((unsigned long)(left / kSecond) + 1) + L" s left";
+        std::to_wstring((unsigned long)(left / kSecond) + 1) + L" s left";
     std::wstring padded = line;
     if (padded.size() < shownWidth_) padded.append(shownWidth_ - padded.size(), L' ');
     shownWidth_ = line.size();

@@ -6,9 +6,8 @@
 #include "diagnosis/LibraryFileCheck.h"
 #include "output/Console.h"
 #include "output/RecordFields.h"
+#include "system/FileBytes.h"
 #include "system/QueryObject.h"
-
-#include <windows.h>
 
 #include <cstring>
 
@@ -18,14 +17,8 @@ namespace {
 
 int Run(const CommandSyntax& syntax, const ParsedArguments& args);
 
-const ColumnList kColumns = WithRecordColumns(
-    {"ExePath", "Exists", "Found", "Stage", "FileCompanyName", "FileSignName", "Library"});
-
-bool FileExists(const std::wstring& path)
-{
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
+const ColumnList kColumns =
+    WithRecordColumns({"ExePath", "Exists", "Found", "Stage", "FileCompanyName", "FileSignName", "Library"});
 
 void PrintText(const Row& row)
 {
@@ -34,10 +27,10 @@ void PrintText(const Row& row)
     for (size_t i = 1; i < columns.size(); ++i) {
         const CellValue* cell = row.At(i);
         if (cell == nullptr || std::string(columns[i]) == "Library") continue;
-        std::wstring value = cell->Type == CellValue::Kind::Text     ? cell->Text
-                             : cell->Type == CellValue::Kind::Number ? std::to_wstring(cell->Number)
-                             : cell->Boolean                         ? L"yes"
-                                                                     : L"no";
+        std::wstring value = cell->Type == CellValue::Kind::Text ? cell->Text
+            : cell->Type == CellValue::Kind::Number              ? std::to_wstring(cell->Number)
+            : cell->Boolean                                      ? L"yes"
+                                                                 : L"no";
         const char* name = columns[i];
         Out(L"  " + std::wstring(name, name + strlen(name)) + L": " + value + L"\n");
     }
@@ -73,7 +66,7 @@ int Run(const CommandSyntax& syntax, const ParsedArguments& args)
         if (query->QueryProcessInfo(path.c_str(), &info) != APPATLAS_KNOWN) info = nullptr;
         const MatchTrace trace(*witness.Store, path);
         Row row(kColumns);
-        row.Set("ExePath", path).Set("Exists", FileExists(path)).Set("Found", info != nullptr);
+        row.Set("ExePath", path).Set("Exists", IsExistingFile(path)).Set("Found", info != nullptr);
         row.Set("Stage", trace.DecidingStage());
         if (const std::wstring* company = trace.FileTextOf(MatchStage::Company)) row.Set("FileCompanyName", *company);
         if (const std::wstring* signer = trace.FileTextOf(MatchStage::Signer)) row.Set("FileSignName", *signer);
@@ -96,7 +89,10 @@ int Run(const CommandSyntax& syntax, const ParsedArguments& args)
 }  // namespace
 
 const Command kQueryCommand = {
-    {L"query", L"[PATH...]", 0, CommandSyntax::kAnyCount,
+    {L"query",
+     L"[PATH...]",
+     0,
+     CommandSyntax::kAnyCount,
      {kLibraryOption, kFromOption, kRecurseOption, kExtOption, kJsonOption, kCsvOption},
      L"Identify executables through appatlas.dll beside this tool, as a host does. For each path: whether\n"
      L"the file exists, whether the library knows it, the stage that decided (Directory, Company, Signer\n"

@@ -56,7 +56,7 @@ int Run(const CommandSyntax& syntax, const ParsedArguments& args)
             printer.Print(row);
         } else {
             std::wstring line = RightAligned(process.Id, 6) + L"  " + RightAligned(process.ParentId, 6) + L"  " +
-                                (process.Architecture.empty() ? std::wstring(L"?  ") : process.Architecture) + L"   ";
+                (process.Architecture.empty() ? std::wstring(L"?  ") : process.Architecture) + L"   ";
             if (process.Path.empty())
                 line += process.ExeName + L": path unreadable (" + SystemErrorText(process.Error) + L")";
             else if (info == nullptr)
@@ -73,7 +73,11 @@ int Run(const CommandSyntax& syntax, const ParsedArguments& args)
 }  // namespace
 
 const Command kScanCommand = {
-    {L"scan", L"", 0, 0, {kLibraryOption, kJsonOption, kCsvOption},
+    {L"scan",
+     L"",
+     0,
+     0,
+     {kLibraryOption, kJsonOption, kCsvOption},
      L"Identify every running process through appatlas.dll beside this tool: process id, parent process\n"
      L"id, architecture (x86 or x64), executable path and the record, \"not in library\", or \"path\n"
      L"unreadable\" with the Windows error. --json prints one object a line (JSON Lines).",

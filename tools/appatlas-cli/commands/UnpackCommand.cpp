@@ -30,7 +30,11 @@ int Run(const CommandSyntax& syntax, const ParsedArguments& args)
 }  // namespace
 
 const Command kUnpackCommand = {
-    {L"unpack", L"IN.dat OUT.xml", 2, 2, {kJsonOption},
+    {L"unpack",
+     L"IN.dat OUT.xml",
+     2,
+     2,
+     {kJsonOption},
      L"Write the descrambled document of a data file. - as IN.dat reads standard input, as OUT.xml\n"
      L"writes standard output (not a console).",
      nullptr},

@@ -86,7 +86,11 @@ int Run(const CommandSyntax&, const ParsedArguments& args)
 }  // namespace
 
 const Command kWhereCommand = {
-    {L"where", L"", 0, 0, {kJsonOption},
+    {L"where",
+     L"",
+     0,
+     0,
+     {kJsonOption},
      L"Print the branding and where appatlas.dll beside this tool looks for its data file, and whether\n"
      L"the directory and the file exist. The registry value DataPath under the branding key names the\n"
      L"data directory; without it, the directory Data beside the DLL. Creates and changes nothing.",

@@ -33,8 +33,8 @@ LibraryFileCheck CheckLibraryFile(const std::wstring& path, CheckDepth depth)
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         check.SystemError = GetLastError();
         check.Verdict = check.SystemError == ERROR_FILE_NOT_FOUND || check.SystemError == ERROR_PATH_NOT_FOUND
-                            ? LibraryVerdict::NoSuchFile
-                            : LibraryVerdict::CannotOpen;
+            ? LibraryVerdict::NoSuchFile
+            : LibraryVerdict::CannotOpen;
         return check;
     }
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
@@ -49,10 +49,10 @@ LibraryFileCheck CheckLibraryFile(const std::wstring& path, CheckDepth depth)
     }
     check.HeaderRead = check.Header != HeaderVerdict::TooSmall && check.Header != HeaderVerdict::ShortHeaderRead;
     if (check.Header != HeaderVerdict::Valid) {
-        check.Verdict = (check.Header == HeaderVerdict::BadMagic || check.Header == HeaderVerdict::TooSmall) &&
-                                StartsLikeXml(path)
-                            ? LibraryVerdict::XmlNotDataFile
-                            : LibraryVerdict::BadHeader;
+        check.Verdict =
+            (check.Header == HeaderVerdict::BadMagic || check.Header == HeaderVerdict::TooSmall) && StartsLikeXml(path)
+            ? LibraryVerdict::XmlNotDataFile
+            : LibraryVerdict::BadHeader;
         return check;
     }
     if (check.Fields.CompatLevel > kMaxCompatLevel) {
@@ -91,11 +91,11 @@ std::wstring DescribeLibraryVerdict(const LibraryFileCheck& check)
     case LibraryVerdict::BadHeader: return std::wstring(L"not a data file: ") + DescribeHeaderVerdict(check.Header);
     case LibraryVerdict::CompatTooNew:
         return L"CompatLevel " + std::to_wstring(check.Fields.CompatLevel) + L" is newer than this module reads (" +
-               std::to_wstring(kMaxCompatLevel) + L")";
+            std::to_wstring(kMaxCompatLevel) + L")";
     case LibraryVerdict::PayloadUnreadable:
         if (check.Fields.ScrambleMethod != kScrambleXor)
             return L"the payload cannot be read: ScrambleMethod " + std::to_wstring(check.Fields.ScrambleMethod) +
-                   L" is not " + std::to_wstring(kScrambleXor);
+                L" is not " + std::to_wstring(kScrambleXor);
         return L"the payload cannot be read";
     case LibraryVerdict::DocumentDoesNotLoad: return L"the document does not load: " + check.LoadFailure;
     }

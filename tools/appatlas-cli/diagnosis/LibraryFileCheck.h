@@ -14,12 +14,12 @@ enum class LibraryVerdict {
     Usable,
     NoSuchFile,
     IsFolder,
-    CannotOpen,          // the system's error says why
-    XmlNotDataFile,      // a library document given where its data file belongs
-    BadHeader,           // the header verdict says which test failed
+    CannotOpen,      // the system's error says why
+    XmlNotDataFile,  // a library document given where its data file belongs
+    BadHeader,       // the header verdict says which test failed
     CompatTooNew,
     PayloadUnreadable,
-    DocumentDoesNotLoad, // the store's load failure says why
+    DocumentDoesNotLoad,  // the store's load failure says why
 };
 
 // What checking one data file found.
@@ -28,9 +28,9 @@ struct LibraryFileCheck {
     LibraryVerdict Verdict = LibraryVerdict::NoSuchFile;
     unsigned long SystemError = 0;
     HeaderVerdict Header = HeaderVerdict::CannotOpen;
-    bool HeaderRead = false;       // Fields holds the file's header bytes
+    bool HeaderRead = false;  // Fields holds the file's header bytes
     LibraryFileHeader Fields = {};
-    std::string Document;          // the descrambled document (CheckDepth::Document)
+    std::string Document;  // the descrambled document (CheckDepth::Document)
     std::wstring LoadFailure;
     std::unique_ptr<ProcessLibData> Store;  // the loaded library, when Usable
 };

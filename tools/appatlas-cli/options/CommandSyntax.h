@@ -9,8 +9,8 @@ using Arguments = std::vector<std::wstring>;
 // One option a command accepts: --Name, or -Short where there is one.
 struct OptionSpec {
     const wchar_t* Name;
-    wchar_t Short;          // 0: no one-letter form
-    const wchar_t* Value;   // what the value is, as usage shows it; null for a flag
+    wchar_t Short;         // 0: no one-letter form
+    const wchar_t* Value;  // what the value is, as usage shows it; null for a flag
     const wchar_t* Help;
 };
 
@@ -23,8 +23,8 @@ struct CommandSyntax {
     size_t MinOperands;
     size_t MaxOperands;
     std::vector<OptionSpec> Options;
-    const wchar_t* Summary;       // what the command does, for help
-    const wchar_t* Negative;      // what exit code 1 means for it; null when it never exits with 1
+    const wchar_t* Summary;   // what the command does, for help
+    const wchar_t* Negative;  // what exit code 1 means for it; null when it never exits with 1
 };
 
 // The options every command that prints results takes.

@@ -94,7 +94,8 @@ bool ParseArguments(const Arguments& args, const CommandSyntax& syntax, ParsedAr
     }
     const size_t count = parsed.Operands.size();
     if (count < syntax.MinOperands)
-        return Fail(error, UsageProblem::TooFewOperands, std::wstring(), std::wstring(L"expected ") + syntax.OperandUsage);
+        return Fail(error, UsageProblem::TooFewOperands, std::wstring(),
+                    std::wstring(L"expected ") + syntax.OperandUsage);
     if (count > syntax.MaxOperands) {
         const std::wstring expected =
             syntax.MaxOperands == 0 ? std::wstring(L"it takes none") : std::wstring(L"expected ") + syntax.OperandUsage;

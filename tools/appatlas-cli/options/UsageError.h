@@ -12,10 +12,10 @@ enum class UsageProblem {
     RepeatedOption,
     TooFewOperands,
     TooManyOperands,
-    BadValue,        // the command refused an option's value or an operand
-    Conflict,        // two options that exclude each other
-    NoInput,         // a command that needs something to work on got nothing
-    NeedsOther,      // an option that means something only beside another
+    BadValue,    // the command refused an option's value or an operand
+    Conflict,    // two options that exclude each other
+    NoInput,     // a command that needs something to work on got nothing
+    NeedsOther,  // an option that means something only beside another
 };
 
 struct UsageError {

@@ -36,14 +36,14 @@ std::wstring Hex(unsigned long value)
 
 bool IsConsole(StandardStream stream)
 {
-    const DWORD which = stream == StandardStream::Input    ? STD_INPUT_HANDLE
-                        : stream == StandardStream::Output ? STD_OUTPUT_HANDLE
-                                                           : STD_ERROR_HANDLE;
+    const DWORD which = stream == StandardStream::Input ? STD_INPUT_HANDLE
+        : stream == StandardStream::Output              ? STD_OUTPUT_HANDLE
+                                                        : STD_ERROR_HANDLE;
     const HANDLE handle = GetStdHandle(which);
     DWORD mode = 0;
     // NUL is a character device too, but it has no console mode.
     return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetFileType(handle) == FILE_TYPE_CHAR &&
-           GetConsoleMode(handle, &mode) != 0;
+        GetConsoleMode(handle, &mode) != 0;
 }
 
 }  // namespace appatlas

@@ -10,8 +10,8 @@ namespace appatlas {
 // record (text lines, JSON members, CSV columns).
 struct RecordField {
     const char* Name;
-    int ProcessLibInfo::*Number;            // set for the integer fields
-    const wchar_t* ProcessLibInfo::*Text;   // set for the text fields
+    int ProcessLibInfo::*Number;           // set for the integer fields
+    const wchar_t* ProcessLibInfo::*Text;  // set for the text fields
 };
 extern const RecordField kRecordFields[11];
 

@@ -40,6 +40,12 @@ bool WriteStandardOutput(const std::string& bytes, std::wstring& error)
 
 }  // namespace
 
+bool IsExistingFile(const std::wstring& path)
+{
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
 std::wstring OpenErrorText(unsigned long code)
 {
     if (code == ERROR_FILE_NOT_FOUND) return L"no such file";
@@ -89,7 +95,7 @@ bool WriteFileBytes(const std::wstring& path, const std::string& bytes, std::wst
         (!WriteFile(file.Get(), bytes.data(), DWORD(bytes.size()), &written, nullptr) || written != bytes.size())) {
         // A short count without an error is a full volume.
         error = written != bytes.size() && GetLastError() == NO_ERROR ? SystemErrorText(ERROR_DISK_FULL)
-                                                                       : SystemErrorText(GetLastError());
+                                                                      : SystemErrorText(GetLastError());
         return false;
     }
     return true;

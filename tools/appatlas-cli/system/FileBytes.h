@@ -15,6 +15,9 @@ inline bool IsStandardStream(const std::wstring& path)
 bool ReadFileBytes(const std::wstring& path, std::string& bytes, std::wstring& error);
 bool WriteFileBytes(const std::wstring& path, const std::string& bytes, std::wstring& error);
 
+// True when path names a file (not a folder) that exists.
+bool IsExistingFile(const std::wstring& path);
+
 // The reason for a failed open, as ReadFileBytes words it.
 std::wstring OpenErrorText(unsigned long code);
 

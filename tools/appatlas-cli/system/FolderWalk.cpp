@@ -1,5 +1,6 @@
 #include "system/FolderWalk.h"
 
+#include "environment/TextUtils.h"
 #include "platform/UniqueResource.h"
 
 #include <windows.h>
@@ -10,22 +11,11 @@ namespace appatlas {
 
 namespace {
 
-wchar_t FoldAscii(wchar_t c)
-{
-    return c >= L'A' && c <= L'Z' ? wchar_t(c - L'A' + L'a') : c;
-}
-
-std::wstring Folded(std::wstring text)
-{
-    for (wchar_t& c : text) c = FoldAscii(c);
-    return text;
-}
-
 bool HasExtension(const std::wstring& name, const std::vector<std::wstring>& extensions)
 {
     const size_t dot = name.rfind(L'.');
     if (dot == std::wstring::npos) return false;
-    const std::wstring extension = Folded(name.substr(dot));
+    const std::wstring extension = ToLowerCopy(name.substr(dot));
     return std::find(extensions.begin(), extensions.end(), extension) != extensions.end();
 }
 
@@ -52,15 +42,14 @@ void Walk(const std::wstring& folder, const std::vector<std::wstring>& extension
         const bool isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         if (isFolder && (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) continue;
         if (!isFolder && !HasExtension(name, extensions)) continue;
-        entries.push_back({Folded(name), name, isFolder});
+        entries.push_back({ToLowerCopy(name), name, isFolder});
     } while (FindNextFileW(find.Get(), &data));
     const DWORD error = GetLastError();
     if (error != ERROR_NO_MORE_FILES) result.Unreadable.push_back({folder, error});
     find.Reset();
 
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        return a.Key != b.Key ? a.Key < b.Key : a.Name < b.Name;
-    });
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return a.Key != b.Key ? a.Key < b.Key : a.Name < b.Name; });
     for (const Entry& entry : entries) {
         const std::wstring path = folder + L"\\" + entry.Name;
         if (entry.Folder)
@@ -97,7 +86,7 @@ bool ParseExtensionList(const std::wstring& list, std::vector<std::wstring>& ext
         std::wstring item = list.substr(start, comma == std::wstring::npos ? std::wstring::npos : comma - start);
         if (!item.empty() && item[0] != L'.') item.insert(0, L".");
         if (item.size() < 2) return false;
-        extensions.push_back(Folded(item));
+        extensions.push_back(ToLowerCopy(item));
         if (comma == std::wstring::npos) return true;
         start = comma + 1;
     }

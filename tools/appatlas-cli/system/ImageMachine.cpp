@@ -12,7 +12,7 @@ bool ReadAt(HANDLE file, LONG offset, void* buffer, DWORD size)
 {
     DWORD read = 0;
     return SetFilePointer(file, offset, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER &&
-           ReadFile(file, buffer, size, &read, nullptr) && read == size;
+        ReadFile(file, buffer, size, &read, nullptr) && read == size;
 }
 
 }  // namespace

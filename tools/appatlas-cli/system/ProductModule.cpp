@@ -37,7 +37,7 @@ std::wstring ProductModule::DescribeProblem() const
     case ModuleProblem::Missing: return path_ + L": no such file";
     case ModuleProblem::WrongArchitecture:
         return path_ + L": built for " + DescribeImageMachine(machine_) + L" while this tool is " +
-               DescribeImageMachine(ThisToolMachine());
+            DescribeImageMachine(ThisToolMachine());
     case ModuleProblem::NotAnImage: return path_ + L": not a Windows DLL";
     case ModuleProblem::LoadFailed: return path_ + L": cannot be loaded: " + SystemErrorText(loadError_);
     }

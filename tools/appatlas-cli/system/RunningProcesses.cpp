@@ -36,8 +36,8 @@ ProcessFunctions FindProcessFunctions()
 #else
     // A 32-bit process runs under WOW64 exactly on 64-bit Windows.
     BOOL wow64 = FALSE;
-    functions.SystemIs64Bit = functions.IsWow64Process != nullptr &&
-                              functions.IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
+    functions.SystemIs64Bit =
+        functions.IsWow64Process != nullptr && functions.IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
 #endif
     return functions;
 }
