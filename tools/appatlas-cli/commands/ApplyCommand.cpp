@@ -84,8 +84,9 @@ const Command kApplyCommand = {
      1,
      1,
      {kJsonOption},
-     L"Apply an update file to the installed data file with appatlas.dll beside this tool, as an updater\n"
-     L"does, and print the module's result code (an HRESULT) and what it means. The exit code is 0 only\n"
+     L"Apply an update file to the installed data file, as an updater does. appatlas.dll beside this\n"
+     L"tool applies it; the tool prints the module's result code (an HRESULT) and what it means. The exit code is 0 "
+     L"only\n"
      L"when the result is 0; any other result exits with 3.",
      nullptr},
     Run};

@@ -25,6 +25,16 @@ std::wstring Padded(std::wstring text, size_t width)
     return text;
 }
 
+// The summary's first sentence on one line, for the list of commands.
+std::wstring FirstSentence(const wchar_t* summary)
+{
+    std::wstring text = summary;
+    for (wchar_t& c : text)
+        if (c == L'\n') c = L' ';
+    const size_t end = text.find(L". ");
+    return end == std::wstring::npos ? text : text.substr(0, end + 1);
+}
+
 }  // namespace
 
 std::wstring UsageLine(const CommandSyntax& syntax)
@@ -53,7 +63,9 @@ std::wstring ToolHelp()
     std::wstring text = L"usage: appatlas-cli COMMAND [OPTIONS] [OPERANDS]\n"
                         L"       appatlas-cli help [COMMAND]\n"
                         L"       appatlas-cli --version [--json]\n\ncommands:\n";
-    for (const Command* command : kCommands) text += L"  " + UsageLine(command->Syntax).substr(20) + L"\n";
+    for (const Command* command : kCommands)
+        text += L"  " + UsageLine(command->Syntax).substr(20) + L"\n      " + FirstSentence(command->Syntax.Summary) +
+            L"\n";
     text += L"\nappatlas-cli COMMAND --help prints a command's options and exit codes.\n"
             L"exit codes: 0 success, 1 a negative answer, 2 usage error, 3 the library,\n"
             L"appatlas.dll or an input file could not be used.\n";

@@ -144,9 +144,10 @@ const Command kExplainCommand = {
      0,
      CommandSyntax::kAnyCount,
      {kLibraryOption, kFromOption, kJsonOption, kCsvOption},
-     L"Show how the matcher decides for each path, running the matcher's own code on the library: the\n"
-     L"candidates, the directory keys, what each stage read from the file and selected, and the answer\n"
-     L"with the stage that decided it. --csv prints one row a path: its answer and the deciding stage.",
+     L"Show how the matcher decides for each path. It runs the matcher's own code on the library and\n"
+     L"shows the candidates, the directory keys, what each stage read from the file and selected, and the\n"
+     L"answer with the stage that decided it. --csv prints one row a path: its answer and the deciding\n"
+     L"stage.",
      nullptr},
     Run};
 

@@ -106,8 +106,8 @@ const Command kInspectCommand = {
      1,
      1,
      {kJsonOption},
-     L"Print the header of a data file and what its library holds, or why the module does not load it.\n"
-     L"The file is read with the module's own header tests, reader and store; - reads standard input.",
+     L"Print the header of a data file and what its library holds. Where the module does not load it,\n"
+     L"the reason. The file is read with the module's own header tests, reader and store; - reads standard input.",
      nullptr},
     Run};
 

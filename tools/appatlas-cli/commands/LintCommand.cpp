@@ -79,10 +79,10 @@ const Command kLintCommand = {
      1,
      1,
      {kJsonOption},
-     L"Read a library document (.xml, or the document inside a .dat; - reads standard input) with the\n"
-     L"module's own reader and report each place where the module does something other than what the\n"
-     L"author most likely meant: line, column, severity and rule. An error means the library does not\n"
-     L"load (exit 3); a warning that an entry is lost or unreachable (exit 1).",
+     L"Check a library document with the module's own reader. It reads a .xml, or the document inside a\n"
+     L".dat (- reads standard input), and reports each place where the module does something other than\n"
+     L"what the author most likely meant: line, column, severity and rule. An error means the library\n"
+     L"does not load (exit 3); a warning that an entry is lost or unreachable (exit 1).",
      L"warnings only: every entry loads, some are lost or unreachable"},
     Run};
 

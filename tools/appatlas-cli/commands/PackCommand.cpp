@@ -50,8 +50,9 @@ const Command kPackCommand = {
      {{L"key", 0, L"N", L"the scramble key, 0 to 255 (default 0x5A)"},
       {L"compat", 0, L"N", L"the header's CompatLevel (default 0)"},
       kJsonOption},
-     L"Wrap a library document in a data file: the 80-byte header, then the document scrambled with the\n"
-     L"key. - as LIBRARY.xml reads standard input, as OUT.dat writes standard output (not a console).",
+     L"Wrap a library document in a data file. The file holds the 80-byte header, then the document\n"
+     L"scrambled with the key. - as LIBRARY.xml reads standard input, as OUT.dat writes standard output (not a "
+     L"console).",
      nullptr},
     Run};
 

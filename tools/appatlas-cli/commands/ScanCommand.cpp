@@ -78,9 +78,10 @@ const Command kScanCommand = {
      0,
      0,
      {kLibraryOption, kJsonOption, kCsvOption},
-     L"Identify every running process through appatlas.dll beside this tool: process id, parent process\n"
-     L"id, architecture (x86 or x64), executable path and the record, \"not in library\", or \"path\n"
-     L"unreadable\" with the Windows error. --json prints one object a line (JSON Lines).",
+     L"Identify every running process through appatlas.dll beside this tool. Each row gives the process\n"
+     L"id, parent process id, architecture (x86 or x64), executable path and the record, \"not in\n"
+     L"library\", or \"path unreadable\" with the Windows error. --json prints one object a line (JSON\n"
+     L"Lines).",
      nullptr},
     Run};
 

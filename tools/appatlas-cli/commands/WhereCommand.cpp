@@ -91,8 +91,8 @@ const Command kWhereCommand = {
      0,
      0,
      {kJsonOption},
-     L"Print the branding and where appatlas.dll beside this tool looks for its data file, and whether\n"
-     L"the directory and the file exist. The registry value DataPath under the branding key names the\n"
+     L"Print where appatlas.dll beside this tool looks for its data file. With it, the branding and\n"
+     L"whether the directory and the file exist. The registry value DataPath under the branding key names the\n"
      L"data directory; without it, the directory Data beside the DLL. Creates and changes nothing.",
      nullptr},
     Run};
