@@ -10,6 +10,7 @@
 #   signer   the signer stage's heap over many distinct paths, cost of a repeated answer
 #   soak     the real DLL under queries, cycles, updates, threads and killed updaters
 #   vcdiff   our encoder and decoder against xdelta3
+#   walk     appatlas-cli query --recurse over 10,000 executables
 # Usage: bench/run.sh BENCHMARK [WORKDIR]   (default /tmp/appatlas-bench-BENCHMARK)
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -19,8 +20,8 @@ build=${APPATLAS_BUILD_DIR:-$root/build}
 
 bench=${1:-}
 case "$bench" in
-    load|query|apply|hostile|analysis|signer|soak|vcdiff) ;;
-    *) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//' >&2
+    load|query|apply|hostile|analysis|signer|soak|vcdiff|walk) ;;
+    *) sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//' >&2
        exit 2 ;;
 esac
 work=${2:-/tmp/appatlas-bench-$bench}
@@ -48,6 +49,7 @@ signer() {
     "$wine_run" "$APPATLAS_BIN/appatlas-bench-signer.exe" \
         "$(appatlas_windows_path "$build/$APPATLAS_ARCH/tests/tests/identify/fixtures/signed.exe")"
 }
+walk() { sh "$here/walk/bench.sh" "$work/$APPATLAS_ARCH" "$wine_run"; }
 
 if [ "$bench" = vcdiff ]; then
     echo "== native ($(uname -m) Linux, host compiler)"

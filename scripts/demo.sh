@@ -25,6 +25,8 @@ cli="$bin/appatlas-cli.exe"
 demo="$build/$arch/demo"
 dat="$demo/appatlas.dat"
 mkdir -p "$demo"
+echo "== appatlas-cli --version"
+"$wine_run" "$cli" --version
 "$wine_run" "$cli" pack "$root/samples/library.xml" "$dat"
 echo "== inspect $dat"
 "$wine_run" "$cli" inspect "$dat"
@@ -52,9 +54,15 @@ status=0
 # here; anything else is a failure of the demo.
 [ "$status" -le 1 ] || exit "$status"
 
+echo "== explain --csv: each answer and the stage that decided it"
+"$wine_run" "$cli" explain --csv --library "$(appatlas_windows_path "$dat")" \
+    'C:\windows\system32\notepad.exe' 'C:\windows\regedit.exe' \
+    "$(appatlas_windows_path "$demo/signed/setup.exe")" 'C:\windows\system32\no-such-tool.exe'
+
 # What runs under Wine at this moment (its services, a command prompt kept
 # busy for the purpose, this tool), each identified through appatlas.dll as a
-# host would.
+# host would. Wine's prefix is 64-bit, so its services are 64-bit processes:
+# the x86 tool reads their paths too.
 "$wine_run" 'C:\windows\system32\cmd.exe' /c 'ping -n 8 127.0.0.1 >nul' </dev/null >/dev/null 2>&1 &
 busy=$!
 sleep 2

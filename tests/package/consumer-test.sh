@@ -29,10 +29,15 @@ out=$("$wine_run" "$work/build/host.exe" "$dat" 'C:\windows\system32\notepad.exe
 printf '%s\n' "$out"
 [ "$out" = 'C:\windows\system32\notepad.exe: Notepad (id 1)' ] || { echo "unexpected answer"; exit 1; }
 
-# The tool and the DLL's version resource tell the packaged version.
-version=$("$wine_run" "$work/install/bin/appatlas-cli.exe" --version | tr -d '\r')
-echo "$version"
-case "$version" in "appatlas-cli "[0-9]*.[0-9]*.[0-9]*) ;; *) echo "bad version line"; exit 1 ;; esac
+# The tool and the DLL's version resource tell the packaged version: the
+# first line is the tool's ("appatlas-cli 1.0.0 (x86)"), the second the DLL's.
+lines=$("$wine_run" "$work/install/bin/appatlas-cli.exe" --version | tr -d '\r')
+echo "$lines"
+version=$(printf '%s\n' "$lines" | head -n 1)
+case "$version" in "appatlas-cli "[0-9]*.[0-9]*.[0-9]*" ($APPATLAS_ARCH)") ;; *) echo "bad version line"; exit 1 ;; esac
+version=${version% (*}
+case "$(printf '%s\n' "$lines" | sed -n 2p)" in "appatlas.dll ${version#appatlas-cli } ($APPATLAS_ARCH): "*) ;;
+    *) echo "bad DLL line"; exit 1 ;; esac
 
 # CPack's zip of the same layout, named after the version and the system.
 case "$APPATLAS_ARCH" in x86) system=win32 ;; *) system=win64 ;; esac

@@ -65,7 +65,9 @@ private:
                 SkipSpace();
                 const std::wstring key = String();
                 Expect(':');
-                value.members_[std::string(key.begin(), key.end())] = Value();
+                const std::string name(key.begin(), key.end());
+                if (value.members_.count(name) == 0) value.keys_.push_back(name);
+                value.members_[name] = Value();
             } while (Take(','));
             Expect('}');
         } else if (c == '[') {

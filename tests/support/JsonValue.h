@@ -23,6 +23,8 @@ public:
     const std::wstring& Text() const;
     const std::vector<JsonValue>& Items() const;
     bool Has(const std::string& name) const;
+    // The names of an object's members, in the order the text gives them.
+    const std::vector<std::string>& Keys() const { return keys_; }
     // The member of an object; throws when there is none.
     const JsonValue& operator[](const std::string& name) const;
     const JsonValue& operator[](size_t index) const { return Items().at(index); }
@@ -35,6 +37,7 @@ private:
     std::wstring text_;
     std::vector<JsonValue> items_;
     std::map<std::string, JsonValue> members_;
+    std::vector<std::string> keys_;
 };
 
 }  // namespace appatlas

@@ -120,11 +120,14 @@ TEST(Cli, InspectPrintsHeaderAndCounts)
     const ChildResult json = Cli(L"inspect --json " + Quote(dat));
     EXPECT_EQ(0u, json.ExitCode) << json.Err;
     const JsonValue parsed = JsonValue::Parse(json.Out);
-    EXPECT_EQ(dat, parsed["file"].Text());
-    EXPECT_EQ(L"0x46515752", parsed["header"]["Magic"].Text());
-    EXPECT_EQ(4, parsed["library"]["Items"].Integer());
-    EXPECT_EQ(100, parsed["library"]["MaxProcessItemId"].Integer());
-    EXPECT_FALSE(parsed.Has("error"));
+    EXPECT_EQ(dat, parsed["Library"].Text());
+    EXPECT_EQ(0x46515752, parsed["Header"]["Magic"].Integer());
+    EXPECT_EQ(L"0x46515752", parsed["Header"]["MagicText"].Text());
+    EXPECT_EQ(7, parsed["Header"]["ScrambleKey"].Integer());
+    EXPECT_EQ(4, parsed["Contents"]["Items"].Integer());
+    EXPECT_EQ(100, parsed["Contents"]["MaxProcessItemId"].Integer());
+    EXPECT_TRUE(parsed["Loads"].Boolean());
+    EXPECT_FALSE(parsed.Has("Error"));
 
     // The sample library loads as well.
     ASSERT_EQ(0u, Cli(L"pack " + Quote(SampleLibrary()) + L" " + Quote(dat)).ExitCode);
@@ -154,24 +157,24 @@ TEST(Cli, FailuresNameTheFileAndTheReason)
         {L"inspect " + Quote(deep), "nest deeper"},
         {L"inspect " + Quote(wide), "more attributes"},
         {L"inspect " + Quote(temp.File(L"missing.dat")), "missing.dat"},
-        {L"inspect " + Quote(xml), "smaller than"},
+        {L"inspect " + Quote(xml), "the first bytes are XML: use pack"},
         {L"unpack " + Quote(xml) + L" " + Quote(temp.File(L"o.xml")), "doc.xml"},
         {L"pack " + Quote(temp.File(L"missing.xml")) + L" " + Quote(temp.File(L"o.dat")), "missing.xml"},
         {L"pack " + Quote(xml) + L" " + Quote(temp.File(L"no\\such\\dir.dat")), "dir.dat"},
     };
     for (const Case& c : cases) {
         const ChildResult r = Cli(c.args);
-        EXPECT_EQ(1u, r.ExitCode) << c.reason;
+        EXPECT_EQ(3u, r.ExitCode) << c.reason;
         EXPECT_NE(std::string::npos, r.Err.find(c.reason)) << c.reason << ": " << r.Err;
     }
 
     const ChildResult json = Cli(L"inspect --json " + Quote(bad));
-    EXPECT_EQ(1u, json.ExitCode);
-    EXPECT_NE(std::wstring::npos, JsonValue::Parse(json.Out)["error"].Text().find(L"Paths")) << json.Out;
+    EXPECT_EQ(3u, json.ExitCode);
+    EXPECT_NE(std::wstring::npos, JsonValue::Parse(json.Out)["Error"].Text().find(L"Paths")) << json.Out;
 
     WriteBytes(bad, ReadBytes(bad).substr(0, 90));
     const ChildResult truncated = Cli(L"inspect " + Quote(bad));
-    EXPECT_EQ(1u, truncated.ExitCode);
+    EXPECT_EQ(3u, truncated.ExitCode);
     EXPECT_NE(std::string::npos, truncated.Err.find("FileSize")) << truncated.Err;
 }
 
@@ -197,25 +200,37 @@ TEST(CliLint, SampleIsCleanAndABrokenLibraryIsReportedAsTextAndJson)
     ASSERT_EQ(0u, Cli(L"pack " + Quote(xml) + L" " + Quote(dat)).ExitCode);
 
     const ChildResult text = Cli(L"lint " + Quote(xml));
-    EXPECT_EQ(1u, text.ExitCode);
+    EXPECT_EQ(3u, text.ExitCode);
     const std::string name(xml.begin(), xml.end());
     EXPECT_NE(std::string::npos, text.Out.find(name + ":2:8: warning: [path-never-matches]")) << text.Out;
     EXPECT_NE(std::string::npos, text.Out.find(name + ":4:33: error: [duplicate-signer-id]")) << text.Out;
 
     // A data file is linted through its document.
     const ChildResult json = Cli(L"lint --json " + Quote(dat));
-    EXPECT_EQ(1u, json.ExitCode);
+    EXPECT_EQ(3u, json.ExitCode);
     const JsonValue parsed = JsonValue::Parse(json.Out);
-    ASSERT_EQ(2u, parsed["findings"].Items().size()) << json.Out;
-    EXPECT_EQ(L"duplicate-signer-id", parsed["findings"][1]["rule"].Text());
-    EXPECT_EQ(L"error", parsed["findings"][1]["severity"].Text());
-    EXPECT_EQ(4, parsed["findings"][1]["line"].Integer());
-    EXPECT_EQ(1, parsed["errors"].Integer());
-    EXPECT_EQ(1, parsed["warnings"].Integer());
+    ASSERT_EQ(2u, parsed["Findings"].Items().size()) << json.Out;
+    EXPECT_EQ(L"duplicate-signer-id", parsed["Findings"][1]["Rule"].Text());
+    EXPECT_EQ(L"error", parsed["Findings"][1]["Severity"].Text());
+    EXPECT_EQ(4, parsed["Findings"][1]["Line"].Integer());
+    EXPECT_EQ(1, parsed["Errors"].Integer());
+    EXPECT_EQ(1, parsed["Warnings"].Integer());
+
+    // Warnings alone are a negative answer, not a library that does not load.
+    const std::wstring warned = temp.File(L"warned.xml");
+    WriteBytes(warned,
+               "<ProcessLib>\r\n<Paths><p id='1' value='App\\'/></Paths>\r\n"
+               "<CompanyNames><c id='1' Value='A'/></CompanyNames>\r\n"
+               "<SignNames><s id='1' Value='S'/></SignNames>\r\n"
+               "<Processes><g Name='a.exe'><i id='1' PathIndex='1' CanClose='1'/></g></Processes>\r\n"
+               "</ProcessLib>");
+    const ChildResult warnings = Cli(L"lint " + Quote(warned));
+    EXPECT_EQ(1u, warnings.ExitCode) << warnings.Out;
+    EXPECT_NE(std::string::npos, warnings.Out.find("0 errors, 1 warnings")) << warnings.Out;
 
     EXPECT_EQ(2u, Cli(L"lint").ExitCode);
     EXPECT_EQ(2u, Cli(L"lint a.xml b.xml").ExitCode);
-    EXPECT_EQ(1u, Cli(L"lint " + Quote(temp.File(L"missing.xml"))).ExitCode);
+    EXPECT_EQ(3u, Cli(L"lint " + Quote(temp.File(L"missing.xml"))).ExitCode);
 }
 
 }  // namespace
@@ -226,11 +241,16 @@ namespace {
 // resource carries it.
 TEST(CliVersion, TheToolAndTheDllsVersionResourceAgree)
 {
-    const ChildResult r = Cli(L"--version");
+    const ChildResult r = Cli(L"--version --json");
     ASSERT_EQ(0u, r.ExitCode);
-    ASSERT_EQ(0u, r.Out.find("appatlas-cli ")) << r.Out;
-    std::string version = r.Out.substr(13);
-    while (!version.empty() && (version.back() == '\n' || version.back() == '\r')) version.pop_back();
+    const JsonValue parsed = JsonValue::Parse(r.Out);
+    const std::wstring version = parsed["Version"].Text();
+    EXPECT_EQ(version, parsed["Dll"]["Version"].Text());
+    EXPECT_EQ(TestBinaryDirectory() + L"\\appatlas.dll", parsed["Dll"]["Path"].Text());
+    EXPECT_EQ(parsed["Architecture"].Text(), parsed["Dll"]["Architecture"].Text());
+    EXPECT_TRUE(parsed["Dll"]["Loads"].Boolean());
+    const ChildResult plain = Cli(L"--version");
+    EXPECT_EQ(0u, plain.Out.find("appatlas-cli " + std::string(version.begin(), version.end()) + " ("));
 
     const std::wstring dll = TestBinaryDirectory() + L"\\appatlas.dll";
     DWORD handle = 0;
@@ -241,7 +261,7 @@ TEST(CliVersion, TheToolAndTheDllsVersionResourceAgree)
     UINT length = 0;
     ASSERT_TRUE(VerQueryValueW(block.data(), L"\\StringFileInfo\\040904B0\\ProductVersion",
                                reinterpret_cast<void**>(&text), &length));
-    EXPECT_EQ(Widen(version), std::wstring(text));
+    EXPECT_EQ(version, std::wstring(text));
     EXPECT_EQ(L"AppAtlas Project", GetFileCompanyName(dll.c_str()));
 }
 

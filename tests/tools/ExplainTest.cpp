@@ -61,7 +61,7 @@ TEST(CliExplain, AnswersAsTheModuleDoesOverManyPaths)
     ASSERT_LE(queried.ExitCode, 1u) << queried.Err;
 
     const JsonValue explanation = JsonValue::Parse(explained.Out);
-    ASSERT_EQ(paths.size(), explanation["paths"].Items().size());
+    ASSERT_EQ(paths.size(), explanation["Paths"].Items().size());
     std::istringstream lines(queried.Out);
     std::string line;
     size_t found = 0;
@@ -69,22 +69,31 @@ TEST(CliExplain, AnswersAsTheModuleDoesOverManyPaths)
     for (size_t i = 0; i < paths.size(); ++i) {
         ASSERT_TRUE(std::getline(lines, line)) << i;
         const JsonValue module = JsonValue::Parse(line);
-        const JsonValue& ours = explanation["paths"][i];
-        ASSERT_EQ(paths[i], ours["path"].Text());
-        ASSERT_EQ(paths[i], module["path"].Text());
-        EXPECT_EQ(module["found"].Boolean(), ours["found"].Boolean()) << i;
-        if (!module["found"].Boolean()) continue;
+        const JsonValue& ours = explanation["Paths"][i];
+        // Both name the path made absolute, the same way.
+        ASSERT_EQ(module["ExePath"].Text(), ours["ExePath"].Text());
+        EXPECT_EQ(module["Found"].Boolean(), ours["Found"].Boolean()) << i;
+        EXPECT_EQ(module["Stage"].Text(), ours["Stage"].Text()) << i;
+        EXPECT_EQ(module["Exists"].Boolean(), ours["Exists"].Boolean()) << i;
+        if (!module["Found"].Boolean()) {
+            EXPECT_EQ(L"None", module["Stage"].Text());
+            continue;
+        }
         ++found;
         EXPECT_EQ(module["Id"].Integer(), ours["Id"].Integer()) << i;
-        const auto& ran = ours["stages"].Items();
+        const auto& ran = ours["Stages"].Items();
         ASSERT_FALSE(ran.empty());
-        EXPECT_TRUE(ran.back()["settled"].Boolean());
-        stages.insert(ran.back()["stage"].Text());
+        EXPECT_TRUE(ran.back()["Settled"].Boolean());
+        EXPECT_EQ(ran.back()["Stage"].Text(), ours["Stage"].Text());
+        stages.insert(ran.back()["Stage"].Text());
+        // The file's own texts stand beside the library's where they were read.
+        if (module["Stage"].Text() == L"Company") EXPECT_TRUE(module.Has("FileCompanyName")) << i;
+        if (module["Stage"].Text() == L"Signer") EXPECT_TRUE(module.Has("FileSignName")) << i;
     }
     // The paths reach answers in every stage, and some are not found.
     EXPECT_GT(found, 10u);
     EXPECT_LT(found, paths.size());
-    EXPECT_EQ((std::set<std::wstring>{L"directory", L"company", L"signer"}), stages);
+    EXPECT_EQ((std::set<std::wstring>{L"Directory", L"Company", L"Signer"}), stages);
 }
 
 TEST(CliExplain, TextShowsKeysStagesAndTheAnswer)
@@ -96,11 +105,11 @@ TEST(CliExplain, TextShowsKeysStagesAndTheAnswer)
     EXPECT_EQ(0u, r.ExitCode) << r.Err;
     for (const char* text : {"file name: regedit.exe", "candidates: 2", "directory keys: one level \"windows\"",
                              "directory stage: selected [], not settled", "company stage: file text \"",
-                             "answer: id 3 \"Registry Editor\""})
+                             "answer: id 3 \"Registry Editor\", decided by the company stage", "file exists: yes"})
         EXPECT_NE(std::string::npos, r.Out.find(text)) << text << "\n" << r.Out;
 
     EXPECT_EQ(2u, Cli(L"explain").ExitCode);
-    EXPECT_EQ(1u, Cli(L"explain --library " + Quote(temp.File(L"none.dat")) + L" C:\\x.exe").ExitCode);
+    EXPECT_EQ(3u, Cli(L"explain --library " + Quote(temp.File(L"none.dat")) + L" C:\\x.exe").ExitCode);
 }
 
 }  // namespace

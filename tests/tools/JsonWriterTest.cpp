@@ -2,7 +2,7 @@
 // reader exactly as it went in.
 
 #include "JsonValue.h"
-#include "JsonWriter.h"
+#include "output/JsonWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // line and severity, and a library draws an error exactly when the module's
 // own reader refuses it.
 
-#include "LibraryLinter.h"
+#include "lint/LibraryLinter.h"
 #include "library/ProcessLibData.h"
 
 #include <gtest/gtest.h>

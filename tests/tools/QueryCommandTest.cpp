@@ -28,6 +28,23 @@ std::string Library()
         .File(0x33, 1);
 }
 
+std::string Narrow(const std::wstring& text)
+{
+    return std::string(text.begin(), text.end());
+}
+
+std::string JsonText(const std::wstring& text)
+{
+    std::string out = "\"";
+    for (wchar_t c : text) {
+        if (c == L'\\')
+            out += "\\\\";
+        else
+            out += char(c);
+    }
+    return out + "\"";
+}
+
 class QueryCommand : public ::testing::Test {
 protected:
     void SetUp() override
@@ -52,9 +69,10 @@ TEST_F(QueryCommand, PrintsEveryFieldAndExitsZeroWhenAllAreKnown)
     const ChildResult r = Cli(L"--library " + Quote(library) + L" C:\\x\\Vendor\\App\\app.exe");
     EXPECT_EQ(0u, r.ExitCode) << r.Err;
     for (const char* line :
-         {"C:\\x\\Vendor\\App\\app.exe\n", "  Id: 7\n", "  Name: app.exe\n", "  DisplayName: App\n",
-          "  Description: Tab\there\n", "  Path: Vendor\\App\n", "  CompanyName: Vendor \"Quoted\" Co\n",
-          "  SignName: \n", "  SoftId: vendor.app\n", "  ProcessType: 2\n", "  CanClose: 0\n"})
+         {"C:\\x\\Vendor\\App\\app.exe\n", "  Exists: no\n", "  Found: yes\n", "  Stage: Directory\n", "  Id: 7\n",
+          "  Name: app.exe\n", "  DisplayName: App\n", "  Description: Tab\there\n", "  Path: Vendor\\App\n",
+          "  CompanyName: Vendor \"Quoted\" Co\n", "  SignName: \n", "  SoftId: vendor.app\n", "  ProcessType: 2\n",
+          "  CanClose: 0\n"})
         EXPECT_NE(std::string::npos, r.Out.find(line)) << line << " in\n" << r.Out;
 }
 
@@ -62,23 +80,30 @@ TEST_F(QueryCommand, OneUnknownPathMakesTheExitCodeOneAndJsonSaysWhich)
 {
     const ChildResult r = Cli(L"--json --library " + Quote(library) + L" C:\\x\\Vendor\\App\\app.exe C:\\x\\other.exe");
     EXPECT_EQ(1u, r.ExitCode);
-    EXPECT_EQ("{\"path\":\"C:\\\\x\\\\Vendor\\\\App\\\\app.exe\",\"found\":true,\"Id\":7,\"Name\":\"app.exe\","
-              "\"DisplayName\":\"App\",\"Description\":\"Tab\\u0009here\",\"Path\":\"Vendor\\\\App\","
-              "\"CompanyName\":\"Vendor \\\"Quoted\\\" Co\",\"SignName\":\"\",\"SoftId\":\"vendor.app\","
-              "\"ProcessType\":2,\"CanClose\":0}\n"
-              "{\"path\":\"C:\\\\x\\\\other.exe\",\"found\":false}\n",
-              r.Out);
+    const std::string lib = JsonText(library);
+    EXPECT_EQ(
+        "{\"ExePath\":\"C:\\\\x\\\\Vendor\\\\App\\\\app.exe\",\"Exists\":false,\"Found\":true,\"Stage\":\"Directory\","
+        "\"Library\":" +
+            lib +
+            ",\"Id\":7,\"Name\":\"app.exe\","
+            "\"DisplayName\":\"App\",\"Description\":\"Tab\\u0009here\",\"Path\":\"Vendor\\\\App\",\"Reserved\":0,"
+            "\"CompanyName\":\"Vendor \\\"Quoted\\\" Co\",\"SignName\":\"\",\"SoftId\":\"vendor.app\","
+            "\"ProcessType\":2,\"CanClose\":0}\n"
+            "{\"ExePath\":\"C:\\\\x\\\\other.exe\",\"Exists\":false,\"Found\":false,\"Stage\":\"None\",\"Library\":" +
+            lib + "}\n",
+        r.Out);
 
     const ChildResult text = Cli(L"--library " + Quote(library) + L" C:\\x\\other.exe");
     EXPECT_EQ(1u, text.ExitCode);
-    EXPECT_EQ("C:\\x\\other.exe\n  not in library\n", text.Out);
+    EXPECT_EQ("Library: " + Narrow(library) + "\nC:\\x\\other.exe\n  Exists: no\n  Found: no\n  Stage: None\n",
+              text.Out);
 }
 
 TEST_F(QueryCommand, ALibraryThatDoesNotLoadAndMissingArgumentsAreReported)
 {
     const ChildResult missing = Cli(L"--library " + Quote(temp.File(L"none.dat")) + L" C:\\x.exe");
-    EXPECT_EQ(1u, missing.ExitCode);
-    EXPECT_NE(std::string::npos, missing.Err.find("none.dat: library does not load"));
+    EXPECT_EQ(3u, missing.ExitCode);
+    EXPECT_NE(std::string::npos, missing.Err.find("none.dat: no such file")) << missing.Err;
     EXPECT_EQ("", missing.Out);
 
     for (const std::wstring& args :

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <sstream>
+
 namespace appatlas {
 
 namespace {
@@ -17,6 +19,17 @@ namespace {
 ChildResult Cli(const std::wstring& arguments)
 {
     return RunChild(Quote(TestBinaryDirectory() + L"\\appatlas-cli.exe") + L" " + arguments);
+}
+
+std::wstring OwnArchitecture()
+{
+    return sizeof(void*) == 8 ? L"x64" : L"x86";
+}
+
+bool SystemIs64Bit()
+{
+    BOOL wow64 = FALSE;
+    return sizeof(void*) == 8 || (IsWow64Process(GetCurrentProcess(), &wow64) && wow64);
 }
 
 std::wstring OwnPath()
@@ -43,23 +56,30 @@ TEST(CliScan, FindsAndIdentifiesThisProcessThroughTheModule)
 
     const ChildResult json = Cli(L"scan --json --library " + Quote(dat));
     ASSERT_EQ(0u, json.ExitCode) << json.Err;
-    const JsonValue parsed = JsonValue::Parse(json.Out);
     bool self = false, tool = false;
-    for (const JsonValue& process : parsed["processes"].Items()) {
-        if (!process["pathReadable"].Boolean()) {
-            EXPECT_NE(0, process["error"].Integer());
+    std::istringstream lines(json.Out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const JsonValue process = JsonValue::Parse(line);
+        EXPECT_EQ(dat, process["Library"].Text());
+        if (!process.Has("ExePath")) {
+            EXPECT_NE(0, process["PathError"].Integer());
+            EXPECT_FALSE(process["PathErrorText"].Text().empty());
             continue;
         }
-        if (process["pid"].Integer() == (long long)GetCurrentProcessId()) {
+        if (process["ProcessId"].Integer() == (long long)GetCurrentProcessId()) {
             self = true;
-            EXPECT_EQ(OwnPath(), process["path"].Text());
-            EXPECT_TRUE(process["found"].Boolean());
+            EXPECT_EQ(OwnPath(), process["ExePath"].Text());
+            EXPECT_TRUE(process["Found"].Boolean());
             EXPECT_EQ(77, process["Id"].Integer());
             EXPECT_EQ(L"The scan test", process["DisplayName"].Text());
+            EXPECT_EQ(OwnArchitecture(), process["Architecture"].Text());
         }
-        if (process["exeName"].Text() == L"appatlas-cli.exe") {
+        if (process["ExeName"].Text() == L"appatlas-cli.exe") {
             tool = true;
-            EXPECT_FALSE(process["found"].Boolean());
+            EXPECT_FALSE(process["Found"].Boolean());
+            // The tool's parent is this test.
+            EXPECT_EQ((long long)GetCurrentProcessId(), process["ParentProcessId"].Integer());
         }
     }
     EXPECT_TRUE(self) << json.Out;
@@ -68,13 +88,35 @@ TEST(CliScan, FindsAndIdentifiesThisProcessThroughTheModule)
     const ChildResult text = Cli(L"scan --library " + Quote(dat));
     EXPECT_EQ(0u, text.ExitCode) << text.Err;
     const std::wstring own = OwnPath();
-    EXPECT_NE(std::string::npos,
-              text.Out.find(" " + std::to_string(GetCurrentProcessId()) + "  " + std::string(own.begin(), own.end()) +
-                            ": The scan test (id 77)"))
+    EXPECT_NE(std::string::npos, text.Out.find(" " + std::to_string(GetCurrentProcessId()) + "  ")) << text.Out;
+    EXPECT_NE(std::string::npos, text.Out.find(std::string(own.begin(), own.end()) + ": The scan test (id 77)"))
         << text.Out;
 
     EXPECT_EQ(2u, Cli(L"scan extra").ExitCode);
-    EXPECT_EQ(1u, Cli(L"scan --library " + Quote(temp.File(L"none.dat"))).ExitCode);
+    EXPECT_EQ(3u, Cli(L"scan --library " + Quote(temp.File(L"none.dat"))).ExitCode);
+}
+
+// On 64-bit Windows the x86 tool reads the paths of 64-bit processes too
+// (the system's own services are 64-bit there).
+TEST(CliScan, ReadsThePathsOfProcessesOfEitherArchitecture)
+{
+    TempDirectory temp;
+    const std::wstring dat = temp.File(L"appatlas.dat");
+    WriteBytes(dat,
+               LibraryDocumentBuilder().Path(1, "x").Company(1, "x").Signer(1, "x").Group("x.exe").Item(1).File(7, 0));
+    const ChildResult json = Cli(L"scan --json --library " + Quote(dat));
+    ASSERT_EQ(0u, json.ExitCode) << json.Err;
+    size_t read64 = 0, unread64 = 0;
+    std::istringstream lines(json.Out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const JsonValue process = JsonValue::Parse(line);
+        if (!process.Has("Architecture") || process["Architecture"].Text() != L"x64") continue;
+        (process.Has("ExePath") ? read64 : unread64) += 1;
+    }
+    if (!SystemIs64Bit()) GTEST_SKIP() << "a 32-bit system runs no 64-bit process";
+    // Windows keeps a few of its own (System, Registry) from any reader.
+    EXPECT_GT(read64, unread64) << json.Out;
 }
 
 }  // namespace

@@ -37,16 +37,17 @@ TEST(CliUpdate, DiffThenApplyReplacesTheDataFileAndAWrongSourceIsRefused)
 
     // The data file is the new one now; the checksummed delta does not fit.
     ChildResult again = RunChild(cli + L" apply " + update);
-    EXPECT_EQ(1u, again.ExitCode);
+    EXPECT_EQ(3u, again.ExitCode);
     EXPECT_NE(std::string::npos, again.Err.find("0x8007000B")) << again.Err;
     EXPECT_EQ(newFile, ReadBytes(installed));
 
     const ChildResult json = RunChild(cli + L" apply --json " + update);
-    EXPECT_EQ(1u, json.ExitCode);
+    EXPECT_EQ(3u, json.ExitCode);
     const JsonValue parsed = JsonValue::Parse(json.Out);
-    EXPECT_EQ(L"0x8007000B", parsed["result"].Text());
-    EXPECT_FALSE(parsed["applied"].Boolean());
-    EXPECT_EQ(temp.File(L"appatlas_2.upd"), parsed["update"].Text());
+    EXPECT_EQ(L"0x8007000B", parsed["ResultText"].Text());
+    EXPECT_EQ(0x8007000BLL, parsed["Result"].Integer());
+    EXPECT_FALSE(parsed["Applied"].Boolean());
+    EXPECT_EQ(temp.File(L"appatlas_2.upd"), parsed["Update"].Text());
 
     EXPECT_EQ(2u, RunChild(cli + L" diff " + update).ExitCode);
 }

@@ -69,10 +69,8 @@ TEST(Concurrency, QueriesUpdatesAndLoadsAtOnceSeeOneLibraryOrTheOther)
     std::thread loader([&] {
         while (!done) {
             const ChildResult r = RunChild(cli + L" query " + Quote(kAppExe) + L" " + Quote(kOtherExe));
-            const bool appKnown = r.Out.find("app.exe\r\n  not in library") == std::string::npos &&
-                r.Out.find("app.exe\n  not in library") == std::string::npos;
-            const bool otherKnown = r.Out.find("other.exe\r\n  not in library") == std::string::npos &&
-                r.Out.find("other.exe\n  not in library") == std::string::npos;
+            const bool appKnown = r.Out.find("app.exe\r\n  Exists: no\r\n  Found: yes") != std::string::npos;
+            const bool otherKnown = r.Out.find("other.exe\r\n  Exists: no\r\n  Found: yes") != std::string::npos;
             if (r.ExitCode == 1 && appKnown != otherKnown) {
                 (appKnown ? oldLoads : newLoads) += 1;
             } else {

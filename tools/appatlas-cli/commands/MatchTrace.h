@@ -1,0 +1,49 @@
+#pragma once
+#include "identify/ProcessMatcher.h"
+
+#include <string>
+#include <vector>
+
+namespace appatlas {
+
+// What one stage of the matcher did, as it reported it.
+struct StageTrace {
+    MatchStage Stage = MatchStage::Directory;
+    bool Ran = false;
+    bool HasFileText = false;  // the stage read the file's own text
+    std::wstring FileText;
+    int FileId = -1;  // the library's id for that text, -1 for none
+    std::vector<int> Selected;
+    bool Settled = false;
+};
+
+// One match of a path, watched: the matcher's own code decides, and the
+// trace keeps what each stage read and chose.
+class MatchTrace : public MatchObserver {
+public:
+    MatchTrace(const ProcessLibData& store, const std::wstring& path);
+
+    void Keys(const DirectoryKeys& keys) override;
+    void FileText(MatchStage stage, const std::wstring& text, int id) override;
+    void Selected(MatchStage stage, const ProcessItem& item) override;
+    void Settled(MatchStage stage, bool settled) override;
+
+    // The items filed under the path's file name, in document order.
+    std::vector<const ProcessItem*> Candidates;
+    std::wstring FileName;  // lower-cased
+    std::wstring OneLevelKey, TwoLevelKey;
+    bool KeysBuilt = false;
+    StageTrace Stages[3];
+    const ProcessItem* Answer = nullptr;
+
+    // The file's own text that a stage read, or null when it did not read it.
+    const std::wstring* FileTextOf(MatchStage stage) const;
+    // The stage that decided the answer: "Directory", "Company", "Signer",
+    // or "None" when nothing matched.
+    const wchar_t* DecidingStage() const;
+};
+
+// "Directory", "Company" or "Signer".
+const wchar_t* StageName(MatchStage stage);
+
+}  // namespace appatlas

@@ -1,0 +1,104 @@
+#include "commands/Command.h"
+#include "commands/LibraryChoice.h"
+#include "commands/MatchTrace.h"
+#include "commands/PathList.h"
+#include "commands/Progress.h"
+#include "diagnosis/LibraryFileCheck.h"
+#include "output/Console.h"
+#include "output/RecordFields.h"
+#include "system/FileBytes.h"
+#include "system/QueryObject.h"
+
+#include <cstring>
+
+namespace appatlas {
+
+namespace {
+
+int Run(const CommandSyntax& syntax, const ParsedArguments& args);
+
+const ColumnList kColumns =
+    WithRecordColumns({"ExePath", "Exists", "Found", "Stage", "FileCompanyName", "FileSignName", "Library"});
+
+void PrintText(const Row& row)
+{
+    const ColumnList& columns = row.Columns();
+    Out(row.At(0)->Text + L"\n");
+    for (size_t i = 1; i < columns.size(); ++i) {
+        const CellValue* cell = row.At(i);
+        if (cell == nullptr || std::string(columns[i]) == "Library") continue;
+        std::wstring value = cell->Type == CellValue::Kind::Text ? cell->Text
+            : cell->Type == CellValue::Kind::Number              ? std::to_wstring(cell->Number)
+            : cell->Boolean                                      ? L"yes"
+                                                                 : L"no";
+        const char* name = columns[i];
+        Out(L"  " + std::wstring(name, name + strlen(name)) + L": " + value + L"\n");
+    }
+}
+
+int Run(const CommandSyntax& syntax, const ParsedArguments& args)
+{
+    OutputFormat format;
+    if (!ChooseFormat(syntax, args, format)) return kExitUsage;
+    PathList list;
+    const int gathered = GatherPaths(syntax, args, list);
+    if (gathered != kExitOk) return gathered;
+
+    const QueryObject query;
+    LibraryChoice library;
+    if (!ChooseLibrary(syntax, args, &query.Module(), library)) return kExitUsage;
+    if (!query.Problem().empty()) return ReportUnusable(query.Problem());
+    if (query->Init(library.Installed ? nullptr : library.Path.c_str()) != APPATLAS_LOADED)
+        return ReportUnusable(DescribeLibraryFailure(library.Path));
+    // The same library read by the matcher's own code, to tell what each
+    // answer of the module rests on.
+    const LibraryFileCheck witness = CheckLibraryFile(library.Path, CheckDepth::Load);
+    if (witness.Verdict != LibraryVerdict::Usable)
+        return ReportUnusable(library.Path + L": " + DescribeLibraryVerdict(witness));
+
+    for (const std::wstring& unreadable : list.UnreadableFolders) Err(L"appatlas-cli: " + unreadable + L"\n");
+    RowPrinter printer(format, kColumns);
+    if (format == OutputFormat::Text) Out(L"Library: " + library.Path + L"\n");
+    Progress progress(list.Paths.size());
+    bool allKnown = true;
+    for (const std::wstring& path : list.Paths) {
+        ProcessLibInfo* info = nullptr;
+        if (query->QueryProcessInfo(path.c_str(), &info) != APPATLAS_KNOWN) info = nullptr;
+        const MatchTrace trace(*witness.Store, path);
+        Row row(kColumns);
+        row.Set("ExePath", path).Set("Exists", IsExistingFile(path)).Set("Found", info != nullptr);
+        row.Set("Stage", trace.DecidingStage());
+        if (const std::wstring* company = trace.FileTextOf(MatchStage::Company)) row.Set("FileCompanyName", *company);
+        if (const std::wstring* signer = trace.FileTextOf(MatchStage::Signer)) row.Set("FileSignName", *signer);
+        row.Set("Library", library.Path);
+        if (info != nullptr) SetRecordCells(row, *info);
+        progress.Clear();
+        if (format == OutputFormat::Text)
+            PrintText(row);
+        else
+            printer.Print(row);
+        progress.Step();
+        allKnown = allKnown && info != nullptr;
+        if (info != nullptr) query->FreeProcessInfo(info);
+    }
+    progress.Clear();
+    if (!list.UnreadableFolders.empty()) return kExitUnusable;
+    return allKnown ? kExitOk : kExitNegative;
+}
+
+}  // namespace
+
+const Command kQueryCommand = {
+    {L"query",
+     L"[PATH...]",
+     0,
+     CommandSyntax::kAnyCount,
+     {kLibraryOption, kFromOption, kRecurseOption, kExtOption, kJsonOption, kCsvOption},
+     L"Identify executables through appatlas.dll beside this tool, as a host does. For each path: whether\n"
+     L"the file exists, whether the library knows it, the stage that decided (Directory, Company, Signer\n"
+     L"or None), the file's own company and signer texts where the matcher read them, and the record.\n"
+     L"--json prints one object a line (JSON Lines).",
+     L"at least one path is not in the library"},
+    Run};
+
+}  // namespace appatlas

@@ -1,0 +1,43 @@
+#include "commands/Command.h"
+#include "commands/OutputFile.h"
+#include "diagnosis/LibraryFileCheck.h"
+#include "system/SpooledInput.h"
+
+namespace appatlas {
+
+namespace {
+
+int Run(const CommandSyntax& syntax, const ParsedArguments& args)
+{
+    std::wstring input, output;
+    if (!ChooseInputFile(syntax, args.Operands[0], input) || !ChooseOutputFile(syntax, args.Operands[1], output))
+        return kExitUsage;
+    const SpooledInput spooled(input);
+    if (spooled.Path().empty()) return ReportUnusable(spooled.Name() + L": " + spooled.Error());
+    LibraryFileCheck check = CheckLibraryFile(spooled.Path(), CheckDepth::Document);
+    if (check.Verdict != LibraryVerdict::Usable && check.Verdict != LibraryVerdict::CompatTooNew)
+        return ReportUnusable(spooled.Name() + L": " + DescribeLibraryVerdict(check));
+    if (check.Verdict == LibraryVerdict::CompatTooNew) {
+        // The document is still there to read; only the module refuses it.
+        VqDatLibContent content;
+        if (ReadLibraryFile(spooled.Path(), content) != kLibraryFileAccepted)
+            return ReportUnusable(spooled.Name() + L": the payload cannot be read");
+        check.Document.assign(content.Text.get(), content.TextLength);
+    }
+    return WriteOutputFile(args, output, check.Document);
+}
+
+}  // namespace
+
+const Command kUnpackCommand = {
+    {L"unpack",
+     L"IN.dat OUT.xml",
+     2,
+     2,
+     {kJsonOption},
+     L"Write the descrambled document of a data file. - as IN.dat reads standard input, as OUT.xml\n"
+     L"writes standard output (not a console).",
+     nullptr},
+    Run};
+
+}  // namespace appatlas

@@ -1,0 +1,105 @@
+#include "diagnosis/LibraryFileCheck.h"
+
+#include "system/FileBytes.h"
+#include "system/SystemErrorText.h"
+
+#include <windows.h>
+
+#include <cstring>
+
+namespace appatlas {
+
+namespace {
+
+// A library document starts with "<", after an optional byte order mark and
+// white space; a data file starts with its magic.
+bool StartsLikeXml(const std::wstring& path)
+{
+    std::string bytes;
+    std::wstring error;
+    if (!ReadFileBytes(path, bytes, error)) return false;
+    size_t i = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r' || bytes[i] == '\n')) ++i;
+    return i < bytes.size() && bytes[i] == '<';
+}
+
+}  // namespace
+
+LibraryFileCheck CheckLibraryFile(const std::wstring& path, CheckDepth depth)
+{
+    LibraryFileCheck check;
+    check.Path = path;
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        check.SystemError = GetLastError();
+        check.Verdict = check.SystemError == ERROR_FILE_NOT_FOUND || check.SystemError == ERROR_PATH_NOT_FOUND
+            ? LibraryVerdict::NoSuchFile
+            : LibraryVerdict::CannotOpen;
+        return check;
+    }
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        check.Verdict = LibraryVerdict::IsFolder;
+        return check;
+    }
+    check.Header = InspectLibraryFileHeader(path, check.Fields);
+    if (check.Header == HeaderVerdict::CannotOpen) {
+        check.SystemError = GetLastError();
+        check.Verdict = LibraryVerdict::CannotOpen;
+        return check;
+    }
+    check.HeaderRead = check.Header != HeaderVerdict::TooSmall && check.Header != HeaderVerdict::ShortHeaderRead;
+    if (check.Header != HeaderVerdict::Valid) {
+        check.Verdict =
+            (check.Header == HeaderVerdict::BadMagic || check.Header == HeaderVerdict::TooSmall) && StartsLikeXml(path)
+            ? LibraryVerdict::XmlNotDataFile
+            : LibraryVerdict::BadHeader;
+        return check;
+    }
+    if (check.Fields.CompatLevel > kMaxCompatLevel) {
+        check.Verdict = LibraryVerdict::CompatTooNew;
+        return check;
+    }
+    VqDatLibContent content;
+    if (ReadLibraryFile(path, content) != kLibraryFileAccepted) {
+        check.Verdict = LibraryVerdict::PayloadUnreadable;
+        return check;
+    }
+    check.Verdict = LibraryVerdict::Usable;
+    if (depth == CheckDepth::Document) {
+        check.Document.assign(content.Text.get(), content.TextLength);
+        return check;
+    }
+
+    auto store = std::make_unique<ProcessLibData>();
+    if (store->LoadFromText(content.Text.get(), content.TextLength) != ProcessLibData::kLoaded) {
+        check.LoadFailure = store->LoadFailure();
+        check.Verdict = LibraryVerdict::DocumentDoesNotLoad;
+        return check;
+    }
+    check.Store = std::move(store);
+    return check;
+}
+
+std::wstring DescribeLibraryVerdict(const LibraryFileCheck& check)
+{
+    switch (check.Verdict) {
+    case LibraryVerdict::Usable: return L"a library the module loads";
+    case LibraryVerdict::NoSuchFile: return L"no such file";
+    case LibraryVerdict::IsFolder: return L"a folder, not a data file";
+    case LibraryVerdict::CannotOpen: return L"cannot be opened for reading: " + SystemErrorText(check.SystemError);
+    case LibraryVerdict::XmlNotDataFile: return L"not a data file (the first bytes are XML: use pack)";
+    case LibraryVerdict::BadHeader: return std::wstring(L"not a data file: ") + DescribeHeaderVerdict(check.Header);
+    case LibraryVerdict::CompatTooNew:
+        return L"CompatLevel " + std::to_wstring(check.Fields.CompatLevel) + L" is newer than this module reads (" +
+            std::to_wstring(kMaxCompatLevel) + L")";
+    case LibraryVerdict::PayloadUnreadable:
+        if (check.Fields.ScrambleMethod != kScrambleXor)
+            return L"the payload cannot be read: ScrambleMethod " + std::to_wstring(check.Fields.ScrambleMethod) +
+                L" is not " + std::to_wstring(kScrambleXor);
+        return L"the payload cannot be read";
+    case LibraryVerdict::DocumentDoesNotLoad: return L"the document does not load: " + check.LoadFailure;
+    }
+    return L"unknown";
+}
+
+}  // namespace appatlas
