@@ -209,7 +209,9 @@ TEST_F(Library, RelativePathsAreTakenAgainstTheCurrentDirectory)
     EXPECT_EQ(ReadBytes(SampleLibrary()), ReadBytes(temp.File(L"sub\\back.xml")));
     const ChildResult packed = Cli(L"pack sub\\back.xml sub\\again.dat");
     EXPECT_EQ(0u, packed.ExitCode);
-    EXPECT_EQ(Narrow(temp.File(L"sub\\again.dat")) + ": 5420 bytes written\r\n", packed.Out);
+    // The container's 80-byte header, then the document.
+    const std::string written = std::to_string(80 + ReadBytes(SampleLibrary()).size()) + " bytes written\r\n";
+    EXPECT_EQ(Narrow(temp.File(L"sub\\again.dat")) + ": " + written, packed.Out);
     const ChildResult query = Cli(L"query --json --library appatlas.dat sub\\notepad.exe");
     EXPECT_EQ(temp.File(L"sub\\notepad.exe"), JsonValue::Parse(query.Out)["ExePath"].Text());
     SetCurrentDirectoryW(saved);
