@@ -20,7 +20,7 @@ prefix=$work/install
 cmake --install "$product_dir" --prefix "$prefix" >/dev/null
 for file in bin/appatlas.dll bin/appatlas-cli.exe include/appatlas.h lib/libappatlas.dll.a \
             lib/cmake/appatlas/appatlasConfig.cmake lib/cmake/appatlas/appatlasConfigVersion.cmake \
-            samples/library.xml README.txt; do
+            docs/host-guide.md samples/library.xml README.txt; do
     [ -f "$prefix/$file" ] || { echo "missing from the package: $file"; exit 1; }
 done
 
@@ -115,6 +115,7 @@ printf '%s\n' "$listing"
 expected=$(cd "$prefix" && find . -type f | sed "s|^\./|$top/|" | LC_ALL=C sort)
 [ "$listing" = "$expected" ] || { echo "the zip does not hold the installed files"; exit 1; }
 for file in bin/appatlas.dll bin/appatlas-cli.exe include/appatlas.h lib/libappatlas.dll.a \
-            lib/cmake/appatlas/appatlasConfig.cmake samples/library.xml README.txt; do
+            lib/cmake/appatlas/appatlasConfig.cmake \
+            docs/host-guide.md samples/library.xml README.txt; do
     cmp -s "$prefix/$file" "$work/unzipped/$top/$file" || { echo "the zip's $file differs"; exit 1; }
 done
