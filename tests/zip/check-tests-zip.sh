@@ -18,8 +18,12 @@ export APPATLAS_WINEPREFIX
 server="$source_dir/scripts/wine/server.sh"
 sh "$server" start
 trap 'sh "$server" stop' EXIT
-. "$source_dir/scripts/archs.sh"
-folder=$(appatlas_windows_path "$work/unpacked/$top")
+# The unpacked folder is drive T: of the prefix, and drive Z: (Wine's view
+# of the whole Unix file system, source and build trees included) is
+# gone: what a program needs must be in the zip.
+rm -f "$APPATLAS_WINEPREFIX/dosdevices/z:"
+ln -s "$work/unpacked" "$APPATLAS_WINEPREFIX/dosdevices/t:"
+folder="T:\\$top"
 # Wine takes WINEDLLOVERRIDES from the Unix environment a process starts
 # with, which a variable set in cmd.exe does not reach; the same override
 # goes into the prefix for that program instead.
