@@ -85,7 +85,9 @@ foreach(arch ${APPATLAS_TEST_ARCHS})
     if(NOT arch IN_LIST APPATLAS_ARCHS)
         message(FATAL_ERROR "APPATLAS_TEST_ARCHS: unknown architecture '${arch}'")
     endif()
-    set(signed_args)
+    # Named empty otherwise, so that a tree once configured as the signed
+    # one does not keep an old signed product.
+    set(signed_args -DAPPATLAS_SIGNED_PRODUCT_DIR= -DAPPATLAS_RELEASE_SIGNER_CERT=)
     set(signed_tree)
     if(arch STREQUAL signed_arch)
         set(signed_args -DAPPATLAS_SIGNED_PRODUCT_DIR=${signed_dir}
