@@ -9,6 +9,12 @@
  * clang): interfaces are classes of pure virtual __stdcall methods with no
  * virtual destructor, records are plain structs of 32-bit integers and
  * pointers, laid out by the host's compiler for its architecture.
+ *
+ * docs/host-guide.md (installed with the package) says in full what the
+ * comments here say in short: every result and what a host does about it,
+ * where the library is found, threads, processes and updates, and the DLLs
+ * the module loads (install the host into a folder only administrators can
+ * write, or see the guide).
  */
 #ifndef APPATLAS_H
 #define APPATLAS_H
@@ -44,7 +50,8 @@ struct ProcessLibInfo {
  * The query object. Created by export "a" with APPATLAS_QUERY_VERSION and
  * destroyed only by export "b"; it has no reference count. Not safe for use
  * from two threads until a load has succeeded; afterwards queries may run
- * concurrently.
+ * concurrently. Its first successful load is final: it never sees a later
+ * update of the data file; a new object loads the new library.
  */
 /* Results of IProcessLibQuery::Init and QueryProcessInfo. */
 #define APPATLAS_LOADED 1
@@ -55,10 +62,15 @@ struct ProcessLibInfo {
 class IProcessLibQuery {
 public:
     /* Loads the process library once. path: the data file (a relative path
-       names a file beside the host executable, not in the current
-       directory), or null for the installation's appatlas.dat. Returns APPATLAS_LOADED when a library is
-       loaded (then and on every later call, which loads nothing), else
-       APPATLAS_NOT_LOADED. */
+       is taken against the host executable's folder, not the current one),
+       or null for the installation's appatlas.dat: in the folder named by
+       the string value DataPath under HKEY_LOCAL_MACHINE\SOFTWARE\Norvane\
+       Quillo (or the OEM's key), read in the registry's 32-bit view by both
+       builds, else in "Data" beside appatlas.dll. A load without a path
+       creates that folder when it is missing. Returns APPATLAS_LOADED when a
+       library is loaded (then and on every later call, which loads nothing),
+       else APPATLAS_NOT_LOADED (missing, unreadable or damaged file; Init
+       may be called again). */
     virtual int __stdcall Init(const wchar_t* path) = 0;
 
     /* Returns APPATLAS_KNOWN when the library knows the executable at
@@ -123,12 +135,15 @@ public:
     /* Applies the update file at deltaPath (its file name must begin with
        "appatlas", case-sensitively) to the installation's appatlas.dat and
        replaces that file in one rename. S_OK when the data file now holds
-       the new library; otherwise an HRESULT, and the data file is
-       unchanged: 0x800703EE for a refused name, 0x8007000B for an update
-       that cannot be read, is refused by the decoder or does not yield a
-       data file, E_OUTOFMEMORY, E_INVALIDARG for a null path, or the Win32
-       error of a file operation or of the final rename (the new file then
-       remains as appatlas.dat.0 beside the data file). */
+       the new library (loaded query objects keep the old one); otherwise an
+       HRESULT, and the data file is unchanged: 0x800703EE for a refused
+       name, 0x8007000B for an update that cannot be read, is refused by the
+       decoder or does not yield a data file, 0x80070020 while another update
+       of the same file is in progress (no wait), E_OUTOFMEMORY,
+       E_INVALIDARG for a null path, or the Win32 error of a file operation
+       or of the final rename (the new file then remains as appatlas.dat.0
+       beside the data file). The host guide's table says what a host does
+       about each. */
     virtual HRESULT __stdcall ApplyUpdate(const wchar_t* deltaPath) = 0;
 
     /* Reserved; returns 1 and does nothing. */

@@ -9,7 +9,16 @@ namespace appatlas {
 
 namespace {
 
-const REGSAM kReadAccess = 0x20019;  // KEY_READ, no registry-view flag
+// KEY_READ. On 64-bit Windows the x86 module, the product of record, sees
+// the registry's 32-bit view, where its installer writes DataPath; the x64
+// module reads that same view (KEY_WOW64_32KEY), so that hosts of both
+// architectures of one installation find one data directory. The x86
+// module passes no view flag.
+#ifdef _WIN64
+const REGSAM kReadAccess = 0x20019 | KEY_WOW64_32KEY;
+#else
+const REGSAM kReadAccess = 0x20019;
+#endif
 const DWORD kValueChars = MAX_PATH;  // terminator included
 
 bool ReadDataPathValue(const BrandingInfo& branding, std::wstring& directory)

@@ -173,6 +173,60 @@ TEST_F(WhereCommand, OemBrandingAndItsRegistryValue)
               result.Out);
 }
 
+// An installer of the x86 product writes DataPath into the registry's
+// 32-bit view. The module of either architecture reads that view, so an
+// x86 and an x64 host of one installation load and update one library.
+TEST_F(WhereCommand, DataPathInThe32BitViewIsTheLibraryThatLoadsAndUpdates)
+{
+    TestRegistryKey key;
+    BOOL wow64 = FALSE;
+    IsWow64Process(GetCurrentProcess(), &wow64);
+    if (sizeof(void*) == 8 || wow64) {
+        // 64-bit Windows: the value is in the 32-bit view only.
+        UniqueRegKey native;
+        EXPECT_EQ(ERROR_FILE_NOT_FOUND,
+                  RegOpenKeyExW(HKEY_LOCAL_MACHINE, key.Path().c_str(), 0, KEY_READ | KEY_WOW64_64KEY,
+                                native.Receive()));
+    }
+    EnvironmentVariable oemKey(L"BRANDHUB_KEY", key.Name());
+    CopyFromBin(L"oem\\on\\brandhub.dll", temp.File(L"brandhub.dll"));
+    const std::wstring data = temp.File(L"Lib");
+    key.SetString(data);
+    ASSERT_TRUE(CreateDirectoryW(data.c_str(), nullptr));
+    const auto library = [](const char* display) {
+        return LibraryDocumentBuilder()
+            .Path(1, "Tool")
+            .Company(1, "Vendor")
+            .Signer(1, "Vendor Inc")
+            .Group("tool.exe")
+            .Item(3, {{"DisplayName", display}, {"PathIndex", 1}})
+            .File(0x33, 0);
+    };
+    WriteBytes(temp.File(L"Lib\\appatlas.dat"), library("Tool 1"));
+    WriteBytes(temp.File(L"new.dat"), library("Tool 2"));
+    const std::wstring cli = Quote(temp.File(L"appatlas-cli.exe"));
+    const std::wstring query = cli + L" query C:\\Programs\\Tool\\tool.exe";
+
+    const JsonValue where = JsonValue::Parse(Where(L" --json").Out);
+    EXPECT_EQ(data + L"\\appatlas.dat", where["DataFile"].Text());
+    const ChildResult before = RunChild(query);
+    EXPECT_EQ(0u, before.ExitCode) << before.Err;
+    EXPECT_NE(std::string::npos, before.Out.find("DisplayName: Tool 1")) << before.Out;
+
+    const std::wstring update = temp.File(L"appatlas_2.upd");
+    const ChildResult diff = RunChild(cli + L" diff " + Quote(temp.File(L"Lib\\appatlas.dat")) + L" " +
+                                      Quote(temp.File(L"new.dat")) + L" " + Quote(update));
+    ASSERT_EQ(0u, diff.ExitCode) << diff.Err;
+    const ChildResult apply = RunChild(cli + L" apply " + Quote(update));
+    EXPECT_EQ(0u, apply.ExitCode) << apply.Out << apply.Err;
+    EXPECT_TRUE(ReadBytes(temp.File(L"new.dat")) == ReadBytes(temp.File(L"Lib\\appatlas.dat")))
+        << "the data file is not the updated library";
+    const ChildResult after = RunChild(query);
+    EXPECT_EQ(0u, after.ExitCode) << after.Err;
+    EXPECT_NE(std::string::npos, after.Out.find("DisplayName: Tool 2")) << after.Out;
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(temp.File(L"Data").c_str()));
+}
+
 }  // namespace
 
 }  // namespace appatlas

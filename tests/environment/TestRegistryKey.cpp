@@ -11,8 +11,8 @@ TestRegistryKey::TestRegistryKey()
     static LONG counter = 0;
     path_ = L"SOFTWARE\\AppAtlasTest-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
         std::to_wstring(InterlockedIncrement(&counter));
-    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, path_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key_.Receive(),
-                        nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, path_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | kModuleRegistryView,
+                        nullptr, key_.Receive(), nullptr) != ERROR_SUCCESS)
         throw std::runtime_error("cannot create a test registry key");
 }
 
@@ -20,7 +20,12 @@ TestRegistryKey::~TestRegistryKey()
 {
     RegDeleteValueW(key_.Get(), L"DataPath");
     key_.Reset();
-    RegDeleteKeyW(HKEY_LOCAL_MACHINE, path_.c_str());
+    // Deleted through its parent in the same view: RegDeleteKeyW by full
+    // path would look in this process's own view.
+    UniqueRegKey software;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE", 0, DELETE | KEY_ENUMERATE_SUB_KEYS | kModuleRegistryView,
+                      software.Receive()) == ERROR_SUCCESS)
+        RegDeleteKeyW(software.Get(), path_.substr(9).c_str());
 }
 
 namespace {

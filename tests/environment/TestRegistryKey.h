@@ -5,9 +5,14 @@
 
 namespace appatlas {
 
+// The registry view in which both builds of the module read DataPath: the
+// 32-bit one (on 32-bit Windows the flag is ignored).
+const REGSAM kModuleRegistryView = KEY_WOW64_32KEY;
+
 // A key of its own below HKEY_LOCAL_MACHINE\SOFTWARE, named after this
-// process and a counter so that tests running in parallel never share one.
-// Created empty, deleted with its values on destruction.
+// process and a counter so that tests running in parallel never share one,
+// in the module's registry view. Created empty, deleted with its values on
+// destruction.
 class TestRegistryKey {
 public:
     TestRegistryKey();

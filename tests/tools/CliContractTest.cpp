@@ -38,7 +38,7 @@ ChildResult CliWithInput(const std::wstring& arguments, const std::wstring& inpu
 
 std::wstring SampleLibrary()
 {
-    return std::wstring(L"Z:") + APPATLAS_SAMPLE_LIBRARY;
+    return TestBinaryDirectory() + L"\\cli-fixtures\\" + APPATLAS_SAMPLE_LIBRARY;
 }
 
 std::string Narrow(const std::wstring& text)

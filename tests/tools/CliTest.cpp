@@ -25,11 +25,10 @@ ChildResult Cli(const std::wstring& arguments)
     return RunChild(Quote(TestBinaryDirectory() + L"\\appatlas-cli.exe") + L" " + arguments);
 }
 
-// The sample library lives in the source tree, named by its Unix path;
-// Wine maps the root of the Unix file system to drive Z:.
+// The sample library, copied beside the test program by the build.
 std::wstring SampleLibrary()
 {
-    return std::wstring(L"Z:") + APPATLAS_SAMPLE_LIBRARY;
+    return TestBinaryDirectory() + L"\\cli-fixtures\\" + APPATLAS_SAMPLE_LIBRARY;
 }
 
 TEST(Cli, UsageErrorsExitWithTwo)

@@ -25,10 +25,11 @@ TEST(CliExplain, AnswersAsTheModuleDoesOverManyPaths)
 {
     TempDirectory temp;
     const std::wstring dat = temp.File(L"appatlas.dat");
-    ASSERT_EQ(0u, Cli(L"pack " + Quote(std::wstring(L"Z:") + APPATLAS_SAMPLE_LIBRARY) + L" " + Quote(dat)).ExitCode);
+    const std::wstring sample = TestBinaryDirectory() + L"\\cli-fixtures\\" + APPATLAS_SAMPLE_LIBRARY;
+    ASSERT_EQ(0u, Cli(L"pack " + Quote(sample) + L" " + Quote(dat)).ExitCode);
     // A signed installer, decided by its signer.
     ASSERT_TRUE(CreateDirectoryW(temp.File(L"signed").c_str(), nullptr));
-    ASSERT_TRUE(CopyFileW((std::wstring(L"Z:") + APPATLAS_SIGNED_FIXTURE).c_str(),
+    ASSERT_TRUE(CopyFileW((TestBinaryDirectory() + L"\\cli-fixtures\\" + APPATLAS_SIGNED_FIXTURE).c_str(),
                           temp.File(L"signed\\setup.exe").c_str(), FALSE));
 
     std::vector<std::wstring> paths = {L"C:\\windows\\regedit.exe",
@@ -100,7 +101,8 @@ TEST(CliExplain, TextShowsKeysStagesAndTheAnswer)
 {
     TempDirectory temp;
     const std::wstring dat = temp.File(L"appatlas.dat");
-    ASSERT_EQ(0u, Cli(L"pack " + Quote(std::wstring(L"Z:") + APPATLAS_SAMPLE_LIBRARY) + L" " + Quote(dat)).ExitCode);
+    const std::wstring sample = TestBinaryDirectory() + L"\\cli-fixtures\\" + APPATLAS_SAMPLE_LIBRARY;
+    ASSERT_EQ(0u, Cli(L"pack " + Quote(sample) + L" " + Quote(dat)).ExitCode);
     const ChildResult r = Cli(L"explain --library " + Quote(dat) + L" C:\\windows\\regedit.exe");
     EXPECT_EQ(0u, r.ExitCode) << r.Err;
     for (const char* text : {"file name: regedit.exe", "candidates: 2", "directory keys: one level \"windows\"",

@@ -113,7 +113,8 @@ std::string JsonEscaped(const std::string& path)
 
 TEST(Readme, ToolSectionExamplesPrintWhatTheReadmeShows)
 {
-    const std::string readme = ReadBytes(std::wstring(L"Z:") + APPATLAS_README);
+    const std::wstring fixtures = TestBinaryDirectory() + L"\\cli-fixtures\\";
+    const std::string readme = ReadBytes(fixtures + APPATLAS_README);
     const std::vector<Example> examples = ToolSectionExamples(readme);
     ASSERT_GE(examples.size(), 10u);
 
@@ -121,10 +122,8 @@ TEST(Readme, ToolSectionExamplesPrintWhatTheReadmeShows)
     // where the build puts them.
     TempDirectory root;
     CreateDirectoryW(root.File(L"samples").c_str(), nullptr);
-    const std::wstring library = std::wstring(L"Z:") + APPATLAS_SAMPLE_LIBRARY;
-    const std::wstring samples = library.substr(0, library.rfind(L'/') + 1);
     for (const wchar_t* sample : {L"library.xml", L"broken.xml"})
-        WriteBytes(root.File(std::wstring(L"samples\\") + sample), ReadBytes(samples + sample));
+        WriteBytes(root.File(std::wstring(L"samples\\") + sample), ReadBytes(fixtures + sample));
     std::wstring folder = root.Path();
     for (const wchar_t* part : {L"build", L"x86", L"product", L"bin"}) {
         folder += std::wstring(L"\\") + part;
