@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <iterator>
 #include <thread>
+#include <vector>
 
 namespace appatlas {
 
@@ -134,6 +135,30 @@ TEST_F(UpdateFace, UpdateFileNameMustBeginWithTheModuleName)
         EXPECT_EQ(cases[i].expected, helper->ApplyUpdate(cases[i].path.c_str())) << "case " << i;
         EXPECT_EQ(cases[i].expected != kFileInvalid, Exists(dataDirectory)) << "case " << i;
     }
+}
+
+// An update file deep in folders, its path far past MAX_PATH (spelled with
+// the \\?\ prefix, so that every platform opens it): its name is taken
+// from the whole path and the update applies.
+TEST_F(UpdateFace, AnUpdateFileOnALongPathIsAppliedNotRefusedForItsName)
+{
+    Install();
+    std::wstring folder = L"\\\\?\\" + temp.Path();
+    std::vector<std::wstring> folders;
+    for (wchar_t part : {L'a', L'b', L'c'}) {
+        folder += L"\\" + std::wstring(100, part);
+        ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+        folders.push_back(folder);
+    }
+    const std::wstring deep = folder + L"\\appatlas_1201.upd";
+    ASSERT_GT(deep.size(), 300u);
+    ASSERT_TRUE(CopyFileW(updatePath.c_str(), deep.c_str(), FALSE));
+
+    EXPECT_EQ(S_OK, helper->ApplyUpdate(deep.c_str()));
+    EXPECT_EQ(newFile, ReadBytes(dataFile));
+
+    DeleteFileW(deep.c_str());
+    for (auto at = folders.rbegin(); at != folders.rend(); ++at) RemoveDirectoryW(at->c_str());
 }
 
 TEST_F(UpdateFace, SuccessReplacesTheDataFileAndLeavesNoTemporaryFile)
