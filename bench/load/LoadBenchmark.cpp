@@ -80,7 +80,7 @@ std::vector<std::wstring> SettledPaths(const std::string& document, size_t wante
     ProcessLibData store;
     if (store.LoadFromText(document.c_str(), document.size()) != ProcessLibData::kLoaded) return paths;
     const FileFactReaders none = {[](const wchar_t*) { return std::wstring(); },
-                                  [](const wchar_t*) { return std::wstring(); }, nullptr};
+                                  [](const wchar_t*) { return std::wstring(); }};
     for (const auto& entry : store.ItemsByName) {
         const auto text = store.Paths.find(entry.second.PathIndex);
         if (text == store.Paths.end()) continue;

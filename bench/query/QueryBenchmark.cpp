@@ -126,7 +126,7 @@ std::wstring CountedRead(const wchar_t*)
 // the like), as real libraries do.
 std::vector<std::wstring> DirectorySettledPaths(const ProcessLibData& store, size_t wanted, size_t& sharedItems)
 {
-    const FileFactReaders counting = {CountedRead, CountedRead, nullptr};
+    const FileFactReaders counting = {CountedRead, CountedRead};
     std::vector<std::wstring> plain, shared;
     sharedItems = 0;
     for (auto it = store.ItemsByName.begin(); it != store.ItemsByName.end();) {

@@ -228,6 +228,7 @@ int Run()
         std::vector<UniqueHandle> threads;
         for (int t = 0; t < 4; ++t) threads.emplace_back(CreateThread(nullptr, 0, QueryShared, &shared, 0, nullptr));
         for (const UniqueHandle& t : threads) WaitForSingleObject(t.Get(), INFINITE);
+        threads.clear();
         const LONG wrong = shared.Wrong;
         dll.destroy(query);
         Check(wrong == 0, "every shared answer is right");

@@ -10,7 +10,23 @@
 
 namespace appatlas {
 
-const FileFactReaders kFileFactReaders = {GetFileCompanyName, GetFileSignerName, nullptr};
+const FileFactReaders kFileFactReaders = {GetFileCompanyName, GetFileSignerName};
+
+const FactStage kFactStages[2] = {
+    {MatchStage::Company, L"Company", &FileFactReaders::CompanyName, FindCompanyNameIndex, CompanyStageId,
+     StageAnswer::WhenSettled},
+    // The signer is the strongest fact: its first item answers, whatever
+    // the descriptions say.
+    {MatchStage::Signer, L"Signer", &FileFactReaders::SignerName, FindSignNameIndex, SignerStageId,
+     StageAnswer::FirstSelected},
+};
+
+const wchar_t* StageName(MatchStage stage)
+{
+    for (const FactStage& fact : kFactStages)
+        if (fact.Stage == stage) return fact.Name;
+    return L"Directory";
+}
 
 namespace {
 
@@ -179,16 +195,40 @@ int FindSignNameIndex(const ProcessLibData& store, const std::wstring& text)
     return FindTextIndex(store.SignNames, text);
 }
 
+namespace {
+
+// One fact stage over the candidates: the item it answers with, or null
+// when it leaves the choice open.
+const ProcessItem* RunFactStage(const FactStage& stage, const ProcessLibData& store,
+                                ProcessLibData::ItemRange candidates, const wchar_t* cpath,
+                                const FileFactReaders& readers, MatchObserver* observer)
+{
+    const auto reader = readers.*stage.Reader;
+    const std::wstring text = reader != nullptr ? reader(cpath) : std::wstring();
+    const int id = stage.FindId(store, text);
+    if (observer) observer->FileText(stage.Stage, text, id);
+    if (id == -1) return nullptr;
+    CandidateSelection selection;
+    for (auto it = candidates.first; it != candidates.second; ++it) {
+        if (stage.ItemId(it->second) != id) continue;
+        selection.Add(it->second);
+        if (observer) observer->Selected(stage.Stage, it->second);
+        if (stage.Answer == StageAnswer::FirstSelected) break;
+    }
+    const bool answers = stage.Answer == StageAnswer::FirstSelected ? !selection.Empty() : selection.IsSettled();
+    if (observer) observer->Settled(stage.Stage, answers);
+    return answers ? &selection.First() : nullptr;
+}
+
 // The choice itself. path is the whole path; cpath the same text as the
 // zero-terminated string that the file readers take.
-static const ProcessItem* Choose(const ProcessLibData& store, std::wstring_view path, const wchar_t* cpath,
-                                 const FileFactReaders& readers)
+const ProcessItem* Choose(const ProcessLibData& store, std::wstring_view path, const wchar_t* cpath,
+                          const FileFactReaders& readers, MatchObserver* observer)
 {
     const LowerFileName name(path);
     const ProcessLibData::ItemRange candidates = store.ItemsNamed(name.View());
     if (candidates.first == candidates.second) return nullptr;
 
-    MatchObserver* const observer = readers.Observer;
     const DirectoryKeys keys(path);
     if (observer) observer->Keys(keys);
     CandidateSelection byDirectory;
@@ -196,47 +236,24 @@ static const ProcessItem* Choose(const ProcessLibData& store, std::wstring_view 
     if (observer) observer->Settled(MatchStage::Directory, byDirectory.IsSettled());
     if (byDirectory.IsSettled()) return &byDirectory.First();
 
-    const std::wstring companyText = readers.CompanyName(cpath);
-    const int company = FindCompanyNameIndex(store, companyText);
-    if (observer) observer->FileText(MatchStage::Company, companyText, company);
-    if (company != -1) {
-        CandidateSelection byCompany;
-        for (auto it = candidates.first; it != candidates.second; ++it) {
-            if (CompanyStageId(it->second) != company) continue;
-            byCompany.Add(it->second);
-            if (observer) observer->Selected(MatchStage::Company, it->second);
-        }
-        if (observer) observer->Settled(MatchStage::Company, byCompany.IsSettled());
-        if (byCompany.IsSettled()) return &byCompany.First();
-    }
-
-    // The signer is the strongest fact: its first item answers, whatever
-    // the descriptions say.
-    const std::wstring signerText = readers.SignerName(cpath);
-    const int signer = FindSignNameIndex(store, signerText);
-    if (observer) observer->FileText(MatchStage::Signer, signerText, signer);
-    if (signer == -1) return nullptr;
-    for (auto it = candidates.first; it != candidates.second; ++it) {
-        if (SignerStageId(it->second) != signer) continue;
-        if (observer) {
-            observer->Selected(MatchStage::Signer, it->second);
-            observer->Settled(MatchStage::Signer, true);
-        }
-        return &it->second;
-    }
-    if (observer) observer->Settled(MatchStage::Signer, false);
+    for (const FactStage& stage : kFactStages)
+        if (const ProcessItem* chosen = RunFactStage(stage, store, candidates, cpath, readers, observer))
+            return chosen;
     return nullptr;
 }
 
-const ProcessItem* FindProcessItem(const ProcessLibData& store, const wchar_t* path, const FileFactReaders& readers)
+}  // namespace
+
+const ProcessItem* FindProcessItem(const ProcessLibData& store, const wchar_t* path, const FileFactReaders& readers,
+                                   MatchObserver* observer)
 {
-    return Choose(store, std::wstring_view(path, TerminatedLength(path)), path, readers);
+    return Choose(store, std::wstring_view(path, TerminatedLength(path)), path, readers, observer);
 }
 
 int MatchProcessItem(const ProcessLibData& store, const std::wstring& path, ProcessItem& item,
                      const FileFactReaders& readers)
 {
-    const ProcessItem* chosen = Choose(store, path, path.c_str(), readers);
+    const ProcessItem* chosen = Choose(store, path, path.c_str(), readers, nullptr);
     if (chosen == nullptr) return kNoItemMatched;
     item = *chosen;
     return kItemMatched;

@@ -10,12 +10,14 @@ namespace appatlas {
 class CandidateSelection;
 class DirectoryKeys;
 
+// The matcher's stages, numbered in the order it runs them: the directory
+// stage, then kFactStages'.
 enum class MatchStage { Directory, Company, Signer };
 
 // Watches one match decide, for tools that explain it. Calls come in the
 // matcher's own order: the keys, then per stage the file's text and the id
-// it maps to (company and signer stages), each item selected, and whether
-// the selection settled.
+// it maps to (fact stages), each item selected, and whether the selection
+// settled.
 class MatchObserver {
 public:
     virtual void Keys(const DirectoryKeys& keys) = 0;
@@ -27,15 +29,44 @@ protected:
     ~MatchObserver() = default;
 };
 
-// Where the matcher learns facts about the file itself. The defaults read the
-// version resource and the signature; tests substitute their own to observe
-// which stages ran. Observer, when set, watches the decision.
+// Where the matcher learns facts about the file itself, one reader a fact
+// stage. The defaults read the version resource and the signature; tests
+// substitute their own to observe which stages ran. A reader left null
+// reads nothing: its stage selects no item.
 struct FileFactReaders {
     std::wstring (*CompanyName)(const wchar_t* path);
     std::wstring (*SignerName)(const wchar_t* path);
-    MatchObserver* Observer;
 };
 extern const FileFactReaders kFileFactReaders;
+
+// How the items a stage selected answer.
+enum class StageAnswer {
+    WhenSettled,    // the first, when all share one description
+    FirstSelected,  // the first, whatever the descriptions say
+};
+
+// A stage after the directory stage: it reads one fact of the file, finds
+// the fact's id in one of the library's tables, and selects the candidates
+// whose item carries that id.
+struct FactStage {
+    MatchStage Stage;
+    const wchar_t* Name;
+    std::wstring (*FileFactReaders::*Reader)(const wchar_t* path);
+    // The smallest id whose text equals the fact, or -1.
+    int (*FindId)(const ProcessLibData& store, const std::wstring& text);
+    // The id of an item that this stage compares with the fact's.
+    int (*ItemId)(const ProcessItem& item);
+    StageAnswer Answer;
+};
+
+// The fact stages, in the order the matcher runs them; each starts again
+// from all the candidates and runs only when the stages before it leave the
+// choice open. Adding a stage: a MatchStage, a reader, the item's id, a row.
+extern const FactStage kFactStages[2];
+const size_t kStageCount = 1 + sizeof kFactStages / sizeof kFactStages[0];
+
+// "Directory", or the fact stage's name.
+const wchar_t* StageName(MatchStage stage);
 
 // MatchProcessItem's results, which callers test by name.
 const int kItemMatched = 1;
@@ -50,9 +81,10 @@ int MatchProcessItem(const ProcessLibData& store, const std::wstring& path, Proc
                      const FileFactReaders& readers = kFileFactReaders);
 
 // The same choice without the copy, for a zero-terminated path: the chosen
-// item inside the store, or null.
+// item inside the store, or null. observer, when given, watches it decide.
 const ProcessItem* FindProcessItem(const ProcessLibData& store, const wchar_t* path,
-                                   const FileFactReaders& readers = kFileFactReaders);
+                                   const FileFactReaders& readers = kFileFactReaders,
+                                   MatchObserver* observer = nullptr);
 
 // The smallest id whose text equals text ignoring the case of A-Z, or -1.
 // A later id with an equal text is never found.
@@ -77,9 +109,8 @@ void SelectByDirectory(const ProcessLibData& store, std::wstring_view lowerName,
                        CandidateSelection& selection);
 
 // The id that the company stage compares with the id the file's company
-// text finds, and the signer stage with the one its signer text finds. The
-// company stage answers when the items it selects settle; the signer stage
-// answers with the first item it selects, whatever their descriptions.
+// text finds, and the signer stage with the one its signer text finds
+// (kFactStages holds them with how each stage answers).
 inline int CompanyStageId(const ProcessItem& item)
 {
     return item.CompanyNameIndex;

@@ -33,7 +33,7 @@ std::wstring FakeSigner(const wchar_t*)
 {
     return g_signer;
 }
-const FileFactReaders kFake = {FakeCompany, FakeSigner, nullptr};
+const FileFactReaders kFake = {FakeCompany, FakeSigner};
 
 // The ids of the items that some folder, company and signer make the
 // answer, found by asking the matcher. Folders: every pair of the names

@@ -29,7 +29,7 @@ std::wstring FakeSigner(const wchar_t*)
     ++g_facts.signerReads;
     return g_facts.signer;
 }
-const FileFactReaders kFake = {FakeCompany, FakeSigner, nullptr};
+const FileFactReaders kFake = {FakeCompany, FakeSigner};
 
 // The library every case matches against.
 std::string Library()

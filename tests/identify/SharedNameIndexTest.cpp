@@ -23,7 +23,7 @@ std::wstring NoFact(const wchar_t*)
     ++g_reads;
     return std::wstring();
 }
-const FileFactReaders kNoFacts = {NoFact, NoFact, nullptr};
+const FileFactReaders kNoFacts = {NoFact, NoFact};
 
 // setup.exe and update.exe carry enough items to be indexed, with texts
 // that differ in case, in a non-ASCII capital, and texts that never match.

@@ -33,17 +33,16 @@ public:
     std::wstring FileName;  // lower-cased
     std::wstring OneLevelKey, TwoLevelKey;
     bool KeysBuilt = false;
-    StageTrace Stages[3];
+    // Every stage in the matcher's order, which MatchStage counts: the
+    // directory's, then the fact stages'.
+    StageTrace Stages[kStageCount];
     const ProcessItem* Answer = nullptr;
 
     // The file's own text that a stage read, or null when it did not read it.
     const std::wstring* FileTextOf(MatchStage stage) const;
-    // The stage that decided the answer: "Directory", "Company", "Signer",
-    // or "None" when nothing matched.
+    // The name of the stage that decided the answer, or "None" when
+    // nothing matched.
     const wchar_t* DecidingStage() const;
 };
-
-// "Directory", "Company" or "Signer".
-const wchar_t* StageName(MatchStage stage);
 
 }  // namespace appatlas
