@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -62,6 +63,18 @@ ChildResult RunChild(const std::wstring& commandLine)
     WaitForSingleObject(processHandle.Get(), INFINITE);
     GetExitCodeProcess(processHandle.Get(), &result.ExitCode);
     return result;
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 }  // namespace appatlas

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 namespace appatlas {
 
@@ -14,5 +15,8 @@ struct ChildResult {
 // spaces yourself); the child inherits this process's environment.
 ChildResult RunChild(const std::wstring& commandLine);
 std::wstring Quote(const std::wstring& argument);
+
+// A child's output split into lines, without their CR LF or LF ends.
+std::vector<std::string> Lines(const std::string& text);
 
 }  // namespace appatlas

@@ -60,18 +60,6 @@ bool IsEmptyDirectory(const std::wstring& path)
     return empty;
 }
 
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 // Every key of every object in value is PascalCase.
 void ExpectPascalCaseKeys(const JsonValue& value, const std::string& where);
 

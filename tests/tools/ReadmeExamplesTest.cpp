@@ -31,18 +31,6 @@ struct Example {
     std::vector<std::string> Output;
 };
 
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 // The indented "$ appatlas-cli ..." lines of the tool section, each with the
 // indented block that follows it (blank lines inside included, as Markdown
 // keeps them in a code block).

@@ -30,12 +30,9 @@ TEST(Concurrency, QueriesUpdatesAndLoadsAtOnceSeeOneLibraryOrTheOther)
 {
     TempDirectory temp;
     // The old library knows app.exe, the new one other.exe.
-    const std::string oldFile = DataFile(LibraryDocument("app.exe"));
-    const std::string newFile = DataFile(LibraryDocument("other.exe"));
-    const std::wstring installed = InstallProduct(temp.Path(), oldFile);
-    const std::wstring forward = temp.File(L"appatlas_forward.upd"), back = temp.File(L"appatlas_back.upd");
-    WriteBytes(forward, UpdateFile(oldFile, newFile, true));
-    WriteBytes(back, UpdateFile(newFile, oldFile, true));
+    const AlternatingUpdates updates(temp.Path());
+    const std::string& oldFile = updates.OldFile;
+    const std::wstring &installed = updates.Installed, &forward = updates.Forward, &back = updates.Back;
     const std::wstring cli = Quote(temp.File(L"appatlas-cli.exe"));
 
     const ProductDll module(temp.File(L"appatlas.dll"));

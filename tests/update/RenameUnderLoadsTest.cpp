@@ -29,12 +29,9 @@ const int kUpdates = 200;
 TEST(RenameUnderLoads, EveryUpdateSucceedsAndEveryLoadReadsOneLibrary)
 {
     TempDirectory temp;
-    const std::string oldFile = DataFile(LibraryDocument("app.exe"));
-    const std::string newFile = DataFile(LibraryDocument("other.exe"));
-    const std::wstring installed = InstallProduct(temp.Path(), oldFile);
-    const std::wstring forward = temp.File(L"appatlas_forward.upd"), back = temp.File(L"appatlas_back.upd");
-    WriteBytes(forward, UpdateFile(oldFile, newFile, true));
-    WriteBytes(back, UpdateFile(newFile, oldFile, true));
+    const AlternatingUpdates updates(temp.Path());
+    const std::string& oldFile = updates.OldFile;
+    const std::wstring &installed = updates.Installed, &forward = updates.Forward, &back = updates.Back;
     const std::wstring dll = temp.File(L"appatlas.dll");
 
     const std::wstring eventName = L"appatlas-loads-" + std::to_wstring(GetCurrentProcessId());

@@ -47,6 +47,15 @@ std::wstring InstallProduct(const std::wstring& directory, const std::string& da
     return data + L"\\appatlas.dat";
 }
 
+AlternatingUpdates::AlternatingUpdates(const std::wstring& directory)
+    : OldFile(DataFile(LibraryDocument("app.exe"))), NewFile(DataFile(LibraryDocument("other.exe"))),
+      Installed(InstallProduct(directory, OldFile)), Forward(directory + L"\\appatlas_forward.upd"),
+      Back(directory + L"\\appatlas_back.upd")
+{
+    WriteBytes(Forward, UpdateFile(OldFile, NewFile, true));
+    WriteBytes(Back, UpdateFile(NewFile, OldFile, true));
+}
+
 std::string WrapDelta(const std::string& delta)
 {
     return BuildLibraryFile(delta, 0x3A, 0);

@@ -15,6 +15,14 @@ std::string UpdateFile(const std::string& oldFile, const std::string& newFile, b
 // from the test's own directory, dataFile installed as Data\appatlas.dat
 // beside them. Returns the data file's path; throws on failure.
 std::wstring InstallProduct(const std::wstring& directory, const std::string& dataFile);
+// An installation (as InstallProduct makes it) whose library knows app.exe
+// in Vendor\App, and the two update files that turn it into one that knows
+// other.exe instead (Forward) and back again (Back).
+struct AlternatingUpdates {
+    explicit AlternatingUpdates(const std::wstring& directory);
+    std::string OldFile, NewFile;
+    std::wstring Installed, Forward, Back;
+};
 // Any delta body in the container.
 std::string WrapDelta(const std::string& delta);
 

@@ -5,6 +5,7 @@
 #include "environment/DataFilePath.h"
 #include "system/AbsolutePath.h"
 #include "system/ProductModule.h"
+#include "system/QueryObject.h"
 
 #include <windows.h>
 
@@ -52,6 +53,14 @@ std::wstring DescribeLibraryFailure(const std::wstring& path)
     if (check.Verdict == LibraryVerdict::Usable)
         return path + L": appatlas.dll does not load it, although this tool reads it (a module of another version?)";
     return path + L": " + DescribeLibraryVerdict(check);
+}
+
+int LoadChosenLibrary(const QueryObject& query, const LibraryChoice& library)
+{
+    if (!query.Problem().empty()) return ReportUnusable(query.Problem());
+    if (query->Init(library.Installed ? nullptr : library.Path.c_str()) != APPATLAS_LOADED)
+        return ReportUnusable(DescribeLibraryFailure(library.Path));
+    return kExitOk;
 }
 
 }  // namespace appatlas

@@ -6,6 +6,7 @@
 namespace appatlas {
 
 class ProductModule;
+class QueryObject;
 
 // The library a command reads: the file --library names, made absolute, or
 // the installed one, where the module beside the tool loads it from.
@@ -23,5 +24,9 @@ bool ChooseLibrary(const CommandSyntax& syntax, const ParsedArguments& args, con
 // "PATH: REASON" for a library that does not load, the reason from the
 // same checks the module's load makes.
 std::wstring DescribeLibraryFailure(const std::wstring& path);
+
+// Has the module load the chosen library into query: kExitOk, or
+// kExitUnusable after saying why the DLL or the library cannot be used.
+int LoadChosenLibrary(const QueryObject& query, const LibraryChoice& library);
 
 }  // namespace appatlas

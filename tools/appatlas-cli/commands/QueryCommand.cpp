@@ -47,9 +47,8 @@ int Run(const CommandSyntax& syntax, const ParsedArguments& args)
     const QueryObject query;
     LibraryChoice library;
     if (!ChooseLibrary(syntax, args, &query.Module(), library)) return kExitUsage;
-    if (!query.Problem().empty()) return ReportUnusable(query.Problem());
-    if (query->Init(library.Installed ? nullptr : library.Path.c_str()) != APPATLAS_LOADED)
-        return ReportUnusable(DescribeLibraryFailure(library.Path));
+    const int loaded = LoadChosenLibrary(query, library);
+    if (loaded != kExitOk) return loaded;
     // The same library read by the matcher's own code, to tell what each
     // answer of the module rests on.
     const LibraryFileCheck witness = CheckLibraryFile(library.Path, CheckDepth::Load);

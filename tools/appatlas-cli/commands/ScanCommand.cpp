@@ -27,9 +27,8 @@ int Run(const CommandSyntax& syntax, const ParsedArguments& args)
     const QueryObject query;
     LibraryChoice library;
     if (!ChooseLibrary(syntax, args, &query.Module(), library)) return kExitUsage;
-    if (!query.Problem().empty()) return ReportUnusable(query.Problem());
-    if (query->Init(library.Installed ? nullptr : library.Path.c_str()) != APPATLAS_LOADED)
-        return ReportUnusable(DescribeLibraryFailure(library.Path));
+    const int loaded = LoadChosenLibrary(query, library);
+    if (loaded != kExitOk) return loaded;
     std::vector<RunningProcess> processes;
     unsigned long snapshotError = 0;
     if (!ListRunningProcesses(processes, snapshotError))
