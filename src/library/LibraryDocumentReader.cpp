@@ -213,19 +213,19 @@ TiXmlElement* ProcessLibData::OpenTable(TiXmlDocument& document, const char* nam
     return first;
 }
 
-int ProcessLibData::LoadFromText(const char* text, size_t length)
+bool ProcessLibData::LoadFromText(const char* text, size_t length)
 {
     const NormalisedText normalised(text, length);
     return LoadNormalisedText(normalised.c_str(), normalised.size());
 }
 
-int ProcessLibData::LoadFromWritableText(char* text, size_t length)
+bool ProcessLibData::LoadFromWritableText(char* text, size_t length)
 {
     const size_t normalisedLength = NormaliseLineEnds(text, length);
     return LoadNormalisedText(text, normalisedLength);
 }
 
-int ProcessLibData::LoadNormalisedText(const char* text, size_t length)
+bool ProcessLibData::LoadNormalisedText(const char* text, size_t length)
 {
     Clear();
     loadFailure_.clear();
@@ -236,7 +236,7 @@ int ProcessLibData::LoadNormalisedText(const char* text, size_t length)
     const DocumentShape shape = MeasureDocumentShape(text, length, &itemElements);
     if (shape != DocumentShape::Acceptable) {
         loadFailure_ = DescribeDocumentShape(shape);
-        return kNotLoaded;
+        return false;
     }
     // The store keeps its own copies of everything it reads, so the parsed
     // document lives only for this call, in an arena that outlives it.
@@ -246,11 +246,11 @@ int ProcessLibData::LoadNormalisedText(const char* text, size_t length)
     if (document.Error()) {
         loadFailure_ = L"XML error at line " + std::to_wstring(document.ErrorRow()) + L", column " +
             std::to_wstring(document.ErrorCol()) + L": " + Utf8ToWideOrEmpty(document.ErrorDesc());
-        return kNotLoaded;
+        return false;
     }
 
     const TiXmlElement* entry = OpenTable(document, "Paths");
-    if (entry == nullptr) return kNotLoaded;
+    if (entry == nullptr) return false;
     for (; entry != nullptr; entry = entry->NextSiblingElement()) {
         const int id = ReadIntegerAttribute(*entry, "id");
         AddPath(id, ReadTextAttribute(*entry, "value"));
@@ -258,7 +258,7 @@ int ProcessLibData::LoadNormalisedText(const char* text, size_t length)
     }
 
     entry = OpenTable(document, "CompanyNames");
-    if (entry == nullptr) return kNotLoaded;
+    if (entry == nullptr) return false;
     for (; entry != nullptr; entry = entry->NextSiblingElement()) {
         const int id = ReadIntegerAttribute(*entry, "id");
         AddCompanyName(id, ReadTextAttribute(*entry, "Value"));
@@ -266,12 +266,12 @@ int ProcessLibData::LoadNormalisedText(const char* text, size_t length)
     }
 
     entry = OpenTable(document, "SignNames");
-    if (entry == nullptr) return kNotLoaded;
+    if (entry == nullptr) return false;
     for (; entry != nullptr; entry = entry->NextSiblingElement()) {
         const int id = ReadIntegerAttribute(*entry, "id");
-        if (AddSignName(id, ReadTextAttribute(*entry, "Value")) == kNotAdded) {
+        if (!AddSignName(id, ReadTextAttribute(*entry, "Value"))) {
             loadFailure_ = L"SignNames: id " + std::to_wstring(id) + L" appears twice";
-            return kNotLoaded;
+            return false;
         }
         MaxSignNameId = std::max(MaxSignNameId, id);
     }
@@ -284,7 +284,7 @@ int ProcessLibData::LoadNormalisedText(const char* text, size_t length)
     // its items are in the store, so the store grows into the memory the
     // parsed groups give back.
     TiXmlElement* group = OpenTable(document, "Processes");
-    if (group == nullptr) return kNotLoaded;
+    if (group == nullptr) return false;
     TiXmlNode* processes = group->Parent();
     // The scan counted the elements at the items' level, so the items' array
     // is allocated once. What a document puts there beyond its items costs
@@ -304,7 +304,7 @@ int ProcessLibData::LoadNormalisedText(const char* text, size_t length)
     }
     ItemsByName.Order();
     BuildIndexes();
-    return kLoaded;
+    return true;
 }
 
 }  // namespace appatlas

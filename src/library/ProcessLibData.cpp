@@ -71,27 +71,27 @@ std::wstring ProcessLibData::GetSignNameByIndex(int id) const
 // A table's ids mostly come in ascending order, and then the end is the
 // place for the next one, found without a search. The first entry of an id
 // stays.
-static int AddText(std::map<int, std::wstring>& table, int id, std::wstring&& text)
+static bool AddText(std::map<int, std::wstring>& table, int id, std::wstring&& text)
 {
     const size_t before = table.size();
     table.emplace_hint(table.end(), id, std::move(text));
-    return table.size() > before ? ProcessLibData::kAdded : ProcessLibData::kNotAdded;
+    return table.size() > before;
 }
 
-int ProcessLibData::AddPath(int id, std::wstring text)
+bool ProcessLibData::AddPath(int id, std::wstring text)
 {
-    if (text.empty()) return kNotAdded;
+    if (text.empty()) return false;
     DropIndexes();
     return AddText(Paths, id, std::move(text));
 }
 
-int ProcessLibData::AddCompanyName(int id, std::wstring text)
+bool ProcessLibData::AddCompanyName(int id, std::wstring text)
 {
     DropIndexes();
     return AddText(CompanyNames, id, std::move(text));
 }
 
-int ProcessLibData::AddSignName(int id, std::wstring text)
+bool ProcessLibData::AddSignName(int id, std::wstring text)
 {
     DropIndexes();
     return AddText(SignNames, id, std::move(text));
@@ -107,14 +107,14 @@ ProcessItem ProcessLibData::Pooled(const ProcessItem& item)
     return copy;
 }
 
-int ProcessLibData::AddItem(const ProcessItem& item)
+bool ProcessLibData::AddItem(const ProcessItem& item)
 {
     DropIndexes();
     ItemsByName.Insert(Pooled(item));
-    return kAdded;
+    return true;
 }
 
-int ProcessLibData::AddItem(ProcessItem&& item)
+bool ProcessLibData::AddItem(ProcessItem&& item)
 {
     return AddItem(static_cast<const ProcessItem&>(item));
 }

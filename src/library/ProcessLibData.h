@@ -28,22 +28,18 @@ public:
     ProcessLibData(const ProcessLibData&) = delete;
     ProcessLibData& operator=(const ProcessLibData&) = delete;
 
-    // LoadFromText's results, which the query object's Init hands on.
-    static const int kLoaded = 1;
-    static const int kNotLoaded = 0;
-    // The Add functions' results: the entry was stored, or its id (or, for
-    // a path, its empty text) kept it out.
-    static const int kAdded = 1;
-    static const int kNotAdded = 0;
+    // The tool's name for a successful load; the module tests the bool
+    // itself.
+    static constexpr bool kLoaded = true;
 
     // Parses the UTF-8 document (text followed by a zero byte, length without
-    // it) and fills the store. kLoaded when the document parsed and every
-    // section was read, else kNotLoaded; a failed load may leave entries read
-    // before the failure.
-    int LoadFromText(const char* text, size_t length);
+    // it) and fills the store. True when the document parsed and every
+    // section was read; a failed load may leave entries read before the
+    // failure.
+    bool LoadFromText(const char* text, size_t length);
     // The same for a caller that owns the buffer and no longer needs it as
     // it was: line ends are normalised in place rather than in a copy.
-    int LoadFromWritableText(char* text, size_t length);
+    bool LoadFromWritableText(char* text, size_t length);
 
     // What made the last LoadFromText fail, for diagnostics; empty after a
     // success.
@@ -59,11 +55,13 @@ public:
     std::wstring GetCompanyNameByIndex(int id) const;
     std::wstring GetSignNameByIndex(int id) const;
 
-    int AddPath(int id, std::wstring text);
-    int AddCompanyName(int id, std::wstring text);
-    int AddSignName(int id, std::wstring text);
-    int AddItem(const ProcessItem& item);
-    int AddItem(ProcessItem&& item);
+    // Each says whether the entry was stored: its id (or, for a path, its
+    // empty text) may keep it out; an item is always stored.
+    bool AddPath(int id, std::wstring text);
+    bool AddCompanyName(int id, std::wstring text);
+    bool AddSignName(int id, std::wstring text);
+    bool AddItem(const ProcessItem& item);
+    bool AddItem(ProcessItem&& item);
 
     // The items filed under a lower-cased executable file name, in document
     // order. After a successful LoadFromText a hash table answers; before,
@@ -92,7 +90,7 @@ public:
 private:
     void Clear();
     // The load itself, on text whose line ends are already normalised.
-    int LoadNormalisedText(const char* text, size_t length);
+    bool LoadNormalisedText(const char* text, size_t length);
     // The first entry of a table section of the parsed document, or null
     // (with loadFailure_ set) when the section is absent or starts wrongly.
     TiXmlElement* OpenTable(TiXmlDocument& document, const char* name);
