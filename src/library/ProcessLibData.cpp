@@ -1,17 +1,29 @@
 #include "library/ProcessLibData.h"
 
+#include "library/LibraryDocumentReader.h"
+
 namespace appatlas {
 
 ProcessLibData::ProcessLibData() = default;
 ProcessLibData::~ProcessLibData() = default;
 
+bool ProcessLibData::LoadFromText(const char* text, size_t length)
+{
+    return LibraryDocumentReader::Read(text, length, *this);
+}
+
+bool ProcessLibData::LoadFromWritableText(char* text, size_t length)
+{
+    return LibraryDocumentReader::ReadWritable(text, length, *this);
+}
+
 void ProcessLibData::BuildIndexes()
 {
-    pathsById_.Build(Paths);
-    companyNamesById_.Build(CompanyNames);
-    signNamesById_.Build(SignNames);
-    rangesByName_.Build(ItemsByName);
-    sharedNames_.Build(ItemsByName, pathsById_);
+    pathsById_.Build(paths_);
+    companyNamesById_.Build(companyNames_);
+    signNamesById_.Build(signNames_);
+    rangesByName_.Build(items_);
+    sharedNames_.Build(items_, pathsById_);
     indexesBuilt_ = true;
 }
 
@@ -29,10 +41,10 @@ void ProcessLibData::DropIndexes()
 void ProcessLibData::Clear()
 {
     DropIndexes();
-    Paths.clear();
-    CompanyNames.clear();
-    SignNames.clear();
-    ItemsByName.clear();
+    paths_.clear();
+    companyNames_.clear();
+    signNames_.clear();
+    items_.clear();
     texts_.Clear();
 }
 
@@ -44,15 +56,15 @@ static std::wstring_view Lookup(const std::map<int, std::wstring>& table, int id
 
 std::wstring_view ProcessLibData::PathText(int id) const
 {
-    return indexesBuilt_ ? pathsById_.Find(id) : Lookup(Paths, id);
+    return indexesBuilt_ ? pathsById_.Find(id) : Lookup(paths_, id);
 }
 std::wstring_view ProcessLibData::CompanyNameText(int id) const
 {
-    return indexesBuilt_ ? companyNamesById_.Find(id) : Lookup(CompanyNames, id);
+    return indexesBuilt_ ? companyNamesById_.Find(id) : Lookup(companyNames_, id);
 }
 std::wstring_view ProcessLibData::SignNameText(int id) const
 {
-    return indexesBuilt_ ? signNamesById_.Find(id) : Lookup(SignNames, id);
+    return indexesBuilt_ ? signNamesById_.Find(id) : Lookup(signNames_, id);
 }
 
 std::wstring ProcessLibData::GetPathByIndex(int id) const
@@ -82,19 +94,19 @@ bool ProcessLibData::AddPath(int id, std::wstring text)
 {
     if (text.empty()) return false;
     DropIndexes();
-    return AddText(Paths, id, std::move(text));
+    return AddText(paths_, id, std::move(text));
 }
 
 bool ProcessLibData::AddCompanyName(int id, std::wstring text)
 {
     DropIndexes();
-    return AddText(CompanyNames, id, std::move(text));
+    return AddText(companyNames_, id, std::move(text));
 }
 
 bool ProcessLibData::AddSignName(int id, std::wstring text)
 {
     DropIndexes();
-    return AddText(SignNames, id, std::move(text));
+    return AddText(signNames_, id, std::move(text));
 }
 
 ProcessItem ProcessLibData::Pooled(const ProcessItem& item)
@@ -110,7 +122,7 @@ ProcessItem ProcessLibData::Pooled(const ProcessItem& item)
 bool ProcessLibData::AddItem(const ProcessItem& item)
 {
     DropIndexes();
-    ItemsByName.Insert(Pooled(item));
+    items_.Insert(Pooled(item));
     return true;
 }
 

@@ -11,13 +11,13 @@
 #include <string>
 #include <string_view>
 
-class TiXmlDocument;
-class TiXmlElement;
-
 namespace appatlas {
 
 // The in-memory form of one loaded process library. Filled once by
-// LoadFromText, read-only afterwards, so concurrent readers need no lock.
+// LoadFromText (the reader, LibraryDocumentReader), read-only afterwards, so
+// concurrent readers need no lock. Its tables are written only through the
+// reader and the Add functions, which keep the derived lookups in step; the
+// views below read them.
 class ProcessLibData {
 public:
     using ItemIndex = NamedItems;
@@ -68,7 +68,7 @@ public:
     // or after a later change, a binary search does.
     ItemRange ItemsNamed(std::wstring_view lowerName) const
     {
-        return indexesBuilt_ ? rangesByName_.Find(lowerName) : ItemsByName.equal_range(lowerName);
+        return indexesBuilt_ ? rangesByName_.Find(lowerName) : items_.equal_range(lowerName);
     }
 
     // The items of a name shared by many, filed by directory; null when the
@@ -78,22 +78,33 @@ public:
         return indexesBuilt_ ? sharedNames_.Find(lowerName) : nullptr;
     }
 
-    std::map<int, std::wstring> Paths;
-    std::map<int, std::wstring> CompanyNames;
-    std::map<int, std::wstring> SignNames;
-    ItemIndex ItemsByName;  // its texts live in the store's pool
-    int MaxPathId = 0;
-    int MaxCompanyNameId = 0;
-    int MaxSignNameId = 0;
-    int MaxProcessItemId = 0;
+private:
+    std::map<int, std::wstring> paths_;
+    std::map<int, std::wstring> companyNames_;
+    std::map<int, std::wstring> signNames_;
+    ItemIndex items_;  // its texts live in the store's pool
+    int maxPathId_ = 0;
+    int maxCompanyNameId_ = 0;
+    int maxSignNameId_ = 0;
+    int maxProcessItemId_ = 0;
+
+public:
+    // Read-only views of the tables, in id order, and of the items in name
+    // order: walked by the matcher's text searches, the analysis, the tool
+    // and the tests; the largest ids the reader saw.
+    const std::map<int, std::wstring>& Paths = paths_;
+    const std::map<int, std::wstring>& CompanyNames = companyNames_;
+    const std::map<int, std::wstring>& SignNames = signNames_;
+    const ItemIndex& ItemsByName = items_;
+    const int& MaxPathId = maxPathId_;
+    const int& MaxCompanyNameId = maxCompanyNameId_;
+    const int& MaxSignNameId = maxSignNameId_;
+    const int& MaxProcessItemId = maxProcessItemId_;
 
 private:
+    friend class LibraryDocumentReader;
+
     void Clear();
-    // The load itself, on text whose line ends are already normalised.
-    bool LoadNormalisedText(const char* text, size_t length);
-    // The first entry of a table section of the parsed document, or null
-    // (with loadFailure_ set) when the section is absent or starts wrongly.
-    TiXmlElement* OpenTable(TiXmlDocument& document, const char* name);
 
     // Lookups derived from the items and the id tables, for the queries'
     // speed; they hold nothing the items and tables do not say.
