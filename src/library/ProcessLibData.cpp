@@ -112,10 +112,7 @@ bool ProcessLibData::AddSignName(int id, std::wstring text)
 ProcessItem ProcessLibData::Pooled(const ProcessItem& item)
 {
     ProcessItem copy = item;
-    copy.Name = texts_.Add(item.Name);
-    copy.DisplayName = texts_.Add(item.DisplayName);
-    copy.Description = texts_.Add(item.Description);
-    copy.SoftId = texts_.Add(item.SoftId);
+    for (ItemText ProcessItem::*text : kPooledItemTexts) copy.*text = texts_.Add(item.*text);
     return copy;
 }
 

@@ -4,6 +4,7 @@
 #include "environment/PathUtils.h"
 #include "identify/ProcessMatcher.h"
 #include "library/LibraryFile.h"
+#include "query/RecordFields.h"
 
 namespace appatlas {
 
@@ -39,17 +40,14 @@ bool ProcessLibContext::FillProcessInfo(const wchar_t* exePath, ProcessLibRecord
     const ProcessItem* found = FindProcessItem(*Store, exePath);
     if (found == nullptr) return false;
     const ProcessItem& item = *found;
-
-    record.Id = item.Id;
-    record.Name = item.Name;
-    record.DisplayName = item.DisplayName;
-    record.Description = item.Description;
-    record.Path = Store->PathText(item.PathIndex);
-    record.CompanyName = Store->CompanyNameText(item.CompanyNameIndex);
-    record.SignName = Store->SignNameText(item.SignNameIndex);
-    record.SoftId = item.SoftId;
-    record.ProcessType = item.ProcessType;
-    record.CanClose = item.CanClose;
+    for (const RecordField& field : kRecordFields) {
+        if (field.ItemText != nullptr)
+            record.*field.Text = item.*field.ItemText;
+        else if (field.TableText != nullptr)
+            record.*field.Text = (Store.get()->*field.TableText)(item.*field.TableId);
+        else if (field.ItemInteger != nullptr)
+            record.*field.Integer = item.*field.ItemInteger;
+    }
     return true;
 }
 
