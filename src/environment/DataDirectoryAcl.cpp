@@ -7,7 +7,6 @@
 
 #include <aclapi.h>
 
-
 namespace appatlas {
 
 namespace {

@@ -24,7 +24,8 @@ bool CProcessLibQueryImp::InitOrThrow(const wchar_t* path)
 
 int __stdcall CProcessLibQueryImp::Init(const wchar_t* path)
 {
-    return CallAtBoundary(APPATLAS_NOT_LOADED, [&] { return InitOrThrow(path) ? APPATLAS_LOADED : APPATLAS_NOT_LOADED; });
+    return CallAtBoundary(APPATLAS_NOT_LOADED,
+                          [&] { return InitOrThrow(path) ? APPATLAS_LOADED : APPATLAS_NOT_LOADED; });
 }
 
 int __stdcall CProcessLibQueryImp::QueryProcessInfo(const wchar_t* exePath, ProcessLibInfo** info)

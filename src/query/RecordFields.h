@@ -43,8 +43,8 @@ constexpr RecordField TextFromTable(const char* name, std::wstring_view ProcessL
 {
     return {name, text, infoText, nullptr, tableText, tableId, nullptr, nullptr, nullptr};
 }
-constexpr RecordField IntegerField(const char* name, int ProcessLibRecord::*integer,
-                                   int ProcessLibInfo::*infoInteger, int ProcessItem::*itemInteger)
+constexpr RecordField IntegerField(const char* name, int ProcessLibRecord::*integer, int ProcessLibInfo::*infoInteger,
+                                   int ProcessItem::*itemInteger)
 {
     return {name, nullptr, nullptr, nullptr, nullptr, nullptr, integer, infoInteger, itemInteger};
 }

@@ -190,8 +190,8 @@ TEST(ProcessLibInfoCopy, SizingAndPackingAgreeAroundTheBlockSize)
 // record's order, so the tool's columns read it in the header's order.
 TEST(RecordFields, ListTheHostRecordInItsOrder)
 {
-    const char* expected[] = {"Id",         "Name",        "DisplayName", "Description", "Path",    "Reserved",
-                              "CompanyName", "SignName",   "SoftId",      "ProcessType", "CanClose"};
+    const char* expected[] = {"Id",          "Name",     "DisplayName", "Description", "Path",    "Reserved",
+                              "CompanyName", "SignName", "SoftId",      "ProcessType", "CanClose"};
     ASSERT_EQ(std::size(expected), std::size(kRecordFields));
     ProcessLibInfo info{};
     const char* previous = nullptr;
