@@ -9,7 +9,7 @@
 //                                  name is shared by 20,000 items, 200 of them
 //                                  for any directory
 
-#include "load/LibraryGenerator.h"
+#include "LibraryGenerator.h"
 
 #include "BenchSupport.h"
 

@@ -15,7 +15,7 @@
 // holdings are counted from the working set (and private bytes) at the
 // child's start, before anything was generated.
 
-#include "load/LibraryGenerator.h"
+#include "LibraryGenerator.h"
 
 #include "BenchSupport.h"
 #include "platform/LoadedModule.h"

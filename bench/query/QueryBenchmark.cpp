@@ -5,7 +5,7 @@
 //
 // usage: appatlas-bench-query [SIGNED.exe]   (without it the signer rows are
 // skipped; scripts pass the signed fixture the tests tree builds)
-#include "load/LibraryGenerator.h"
+#include "LibraryGenerator.h"
 
 #include "BenchSupport.h"
 #include "platform/LoadedModule.h"
