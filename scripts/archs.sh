@@ -36,7 +36,7 @@ appatlas_arch_problem() {
             *"Exec format error"*|*"cannot execute binary file"*)
                 echo "this machine cannot execute $1 programs (the kernel refuses $_aa_loader: Exec format error)" ;;
             *)
-                echo "$_aa_loader --version _aa_failed: $(printf '%s' "$_aa_output" | head -n 1)" ;;
+                echo "$_aa_loader --version failed: $(printf '%s' "$_aa_output" | head -n 1)" ;;
         esac
         return 1
     fi

@@ -1,17 +1,25 @@
 # Sourced by the fuzz run scripts (tests/*/fuzz/run.sh), which set here to
-# their own folder first: sets root (the tree) and seconds (the run script's
+# their own folder first: sets root (the tree), build (the build tree,
+# APPATLAS_BUILD_DIR or build/ in the tree) and seconds (the run script's
 # first argument, default 60) and makes sure the native clang with
 # libFuzzer is there; appatlas_fuzz_run is the one way every fuzzer is run.
 
-# Installs clang and its fuzzer runtime when either is missing.
+# Installs the distribution's clang and the fuzzer runtime that goes with it
+# when either is missing, as scripts/install-deps.sh installs the rest: root
+# or sudo, the package lists refreshed first.
 appatlas_fuzz_toolchain() {
-    if ! command -v clang++ >/dev/null 2>&1 ||
-        ! ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
-        apt-get install -y clang libclang-rt-14-dev
+    if command -v clang++ >/dev/null 2>&1 &&
+        ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
+        return 0
     fi
+    _af_sudo=
+    if [ "$(id -u)" != 0 ]; then _af_sudo=sudo; fi
+    $_af_sudo apt-get update -q
+    DEBIAN_FRONTEND=noninteractive $_af_sudo apt-get install -y -q --no-install-recommends clang libclang-rt-dev
 }
 
 root=$(cd "$here/../../.." && pwd)
+build=${APPATLAS_BUILD_DIR:-$root/build}
 seconds=${1:-60}
 appatlas_fuzz_toolchain
 

@@ -9,7 +9,7 @@
 //                                  name is shared by 20,000 items, 200 of them
 //                                  for any directory
 
-#include "load/LibraryGenerator.h"
+#include "LibraryGenerator.h"
 
 #include "BenchSupport.h"
 
@@ -54,7 +54,7 @@ void Row(const char* label, const std::string& text)
 {
     ProcessLibData store;
     double start = Seconds();
-    if (store.LoadFromText(text.c_str(), text.size()) != ProcessLibData::kLoaded) {
+    if (!store.LoadFromText(text.c_str(), text.size())) {
         std::printf("%-34s does not load\n", label);
         return;
     }

@@ -9,7 +9,7 @@
 //
 //   appatlas-bench-hostile.exe
 
-#include "load/LibraryGenerator.h"
+#include "LibraryGenerator.h"
 
 #include "library/DocumentShape.h"
 #include "library/LibraryFileBuilder.h"

@@ -15,7 +15,7 @@
 // holdings are counted from the working set (and private bytes) at the
 // child's start, before anything was generated.
 
-#include "load/LibraryGenerator.h"
+#include "LibraryGenerator.h"
 
 #include "BenchSupport.h"
 #include "platform/LoadedModule.h"
@@ -78,7 +78,7 @@ std::vector<std::wstring> SettledPaths(const std::string& document, size_t wante
 {
     std::vector<std::wstring> paths;
     ProcessLibData store;
-    if (store.LoadFromText(document.c_str(), document.size()) != ProcessLibData::kLoaded) return paths;
+    if (!store.LoadFromText(document.c_str(), document.size())) return paths;
     const FileFactReaders none = {[](const wchar_t*) { return std::wstring(); },
                                   [](const wchar_t*) { return std::wstring(); }};
     for (const auto& entry : store.ItemsByName) {
@@ -87,7 +87,7 @@ std::vector<std::wstring> SettledPaths(const std::string& document, size_t wante
         const std::wstring path = L"C:\\Program Files\\" + text->second + L"\\" + entry.second.Name;
         ProcessItem item;
         // Settled by the directory: the same answer whatever the file says.
-        if (MatchProcessItem(store, path, item, none) == kItemMatched && item.Id == entry.second.Id)
+        if (MatchProcessItem(store, path, item, none) && item.Id == entry.second.Id)
             paths.push_back(path);
         if (paths.size() == wanted) break;
     }

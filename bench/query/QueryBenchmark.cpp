@@ -5,7 +5,7 @@
 //
 // usage: appatlas-bench-query [SIGNED.exe]   (without it the signer rows are
 // skipped; scripts pass the signed fixture the tests tree builds)
-#include "load/LibraryGenerator.h"
+#include "LibraryGenerator.h"
 
 #include "BenchSupport.h"
 #include "platform/LoadedModule.h"
@@ -142,7 +142,7 @@ std::vector<std::wstring> DirectorySettledPaths(const ProcessLibData& store, siz
             const std::wstring path = L"C:\\Program Files\\" + text->second + L"\\" + item->first;
             ProcessItem found;
             g_factReads = 0;
-            if (MatchProcessItem(store, path, found, counting) == kItemMatched && g_factReads == 0)
+            if (MatchProcessItem(store, path, found, counting) && g_factReads == 0)
                 into.push_back(path);
         }
         it = range.second;
@@ -178,7 +178,7 @@ int wmain(int argc, wchar_t** argv)
     const std::wstring signedFile = argc > 1 ? argv[1] : L"";
     const std::string doc = WithFileDecidedGroups(GenerateLibrary(kItems));
     ProcessLibData store;
-    if (store.LoadFromText(doc.c_str(), doc.size()) != ProcessLibData::kLoaded) {
+    if (!store.LoadFromText(doc.c_str(), doc.size())) {
         fprintf(stderr, "the synthetic library does not load\n");
         return 1;
     }

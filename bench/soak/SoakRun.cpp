@@ -12,7 +12,7 @@
 
 #include "BenchSupport.h"
 #include "library/LibraryFileBuilder.h"
-#include "load/LibraryGenerator.h"
+#include "LibraryGenerator.h"
 #include "platform/LoadedModule.h"
 #include "platform/UniqueResource.h"
 #include "vcdiff/DeltaEncoder.h"

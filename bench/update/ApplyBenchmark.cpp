@@ -107,7 +107,7 @@ bool TimedPhases(const wchar_t* sourcePath, const wchar_t* deltaPath, const wcha
         t = now;
     };
     std::unique_ptr<VqDatLibContent> delta(new VqDatLibContent);
-    if (ReadLibraryFile(deltaPath, *delta) != kLibraryFileAccepted) return false;
+    if (!ReadLibraryFile(deltaPath, *delta)) return false;
     lap(0);
     std::unique_ptr<DictionaryBuffer> dictionary(new DictionaryBuffer);
     {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "vcdiff/DeltaEncoder.h"
-#include "vcdiff/UpdatePairs.h"
+#include "UpdatePairs.h"
 #include "vcdiff/VCDiffStreamingDecoder.h"
 
 namespace appatlas {

@@ -1,12 +1,11 @@
 #include "environment/DataDirectoryAcl.h"
 
 #include "environment/AccessControlList.h"
+#include "platform/Boundary.h"
 #include "platform/UniqueResource.h"
 #include "platform/Win32Error.h"
 
 #include <aclapi.h>
-
-#include <new>
 
 namespace appatlas {
 
@@ -59,20 +58,12 @@ HRESULT ApplyAcl(const std::wstring& directory)
 
 HRESULT ApplyDataDirectoryAcl(const std::wstring& directory)
 {
-    try {
-        return ApplyAcl(directory);
-    } catch (const std::bad_alloc&) {
-        return kAclBuildFailed;
-    }
+    return AnswerOutOfMemory(kAclBuildFailed, [&] { return ApplyAcl(directory); });
 }
 
 HRESULT BuildDataDirectoryAcl(BYTE revision, std::vector<DWORD>& storage)
 {
-    try {
-        return BuildAcl(revision, storage);
-    } catch (const std::bad_alloc&) {
-        return kAclBuildFailed;
-    }
+    return AnswerOutOfMemory(kAclBuildFailed, [&] { return BuildAcl(revision, storage); });
 }
 
 }  // namespace appatlas

@@ -250,13 +250,13 @@ const ProcessItem* FindProcessItem(const ProcessLibData& store, const wchar_t* p
     return Choose(store, std::wstring_view(path, TerminatedLength(path)), path, readers, observer);
 }
 
-int MatchProcessItem(const ProcessLibData& store, const std::wstring& path, ProcessItem& item,
-                     const FileFactReaders& readers)
+bool MatchProcessItem(const ProcessLibData& store, const std::wstring& path, ProcessItem& item,
+                      const FileFactReaders& readers)
 {
     const ProcessItem* chosen = Choose(store, path, path.c_str(), readers, nullptr);
-    if (chosen == nullptr) return kNoItemMatched;
+    if (chosen == nullptr) return false;
     item = *chosen;
-    return kItemMatched;
+    return true;
 }
 
 }  // namespace appatlas

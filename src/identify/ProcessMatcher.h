@@ -68,17 +68,13 @@ const size_t kStageCount = 1 + sizeof kFactStages / sizeof kFactStages[0];
 // "Directory", or the fact stage's name.
 const wchar_t* StageName(MatchStage stage);
 
-// MatchProcessItem's results, which callers test by name.
-const int kItemMatched = 1;
-const int kNoItemMatched = 0;
-
 // Picks the library item for an executable path among the items filed under
 // its lower-cased file name, by directory, then company, then signer; each
 // stage starts again from all of those items, and the costlier facts are read
-// only when the cheaper stage leaves the choice open. kItemMatched with a
-// copy of the chosen item in item; kNoItemMatched with item untouched.
-int MatchProcessItem(const ProcessLibData& store, const std::wstring& path, ProcessItem& item,
-                     const FileFactReaders& readers = kFileFactReaders);
+// only when the cheaper stage leaves the choice open. True with a copy of
+// the chosen item in item; false with item untouched.
+bool MatchProcessItem(const ProcessLibData& store, const std::wstring& path, ProcessItem& item,
+                      const FileFactReaders& readers = kFileFactReaders);
 
 // The same choice without the copy, for a zero-terminated path: the chosen
 // item inside the store, or null. observer, when given, watches it decide.

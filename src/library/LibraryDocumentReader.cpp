@@ -1,4 +1,4 @@
-// The library document's schema, as ProcessLibData::LoadFromText reads it:
+// The library document's schema, as the reader reads it:
 //
 //   <ProcessLib>
 //     <Paths>        <any id="" value=""/>...   </Paths>
@@ -10,13 +10,14 @@
 //     </Processes>
 //   </ProcessLib>
 
-#include "library/ProcessLibData.h"
+#include "library/LibraryDocumentReader.h"
 
 #include "environment/TextUtils.h"
 #include "library/DocumentShape.h"
 #include "library/ElementAttributes.h"
 #include "library/LineEnds.h"
 #include "library/ParseArena.h"
+#include "library/ProcessLibData.h"
 
 #include <tinyxml.h>
 
@@ -201,42 +202,49 @@ ProcessItem ReadItem(const TiXmlElement& element, std::wstring_view name, TextPo
 
 }  // namespace
 
-TiXmlElement* ProcessLibData::OpenTable(TiXmlDocument& document, const char* name)
+namespace {
+
+// The first entry of a table section of the parsed document, or null (with
+// failure set) when the section is absent or starts wrongly.
+TiXmlElement* OpenTable(TiXmlDocument& document, const char* name, std::wstring& failure)
 {
     TiXmlElement* section = FindSection(document, name);
     TiXmlElement* first = section == nullptr ? nullptr : FirstEntry(*section);
     if (first == nullptr) {
-        loadFailure_ = Utf8ToWideOrEmpty(name) +
+        failure = Utf8ToWideOrEmpty(name) +
             (section == nullptr ? L": section missing or not an element"
                                 : L": first child is missing or not an element");
     }
     return first;
 }
 
-int ProcessLibData::LoadFromText(const char* text, size_t length)
+}  // namespace
+
+bool LibraryDocumentReader::Read(const char* text, size_t length, ProcessLibData& store)
 {
     const NormalisedText normalised(text, length);
-    return LoadNormalisedText(normalised.c_str(), normalised.size());
+    return ReadNormalised(normalised.c_str(), normalised.size(), store);
 }
 
-int ProcessLibData::LoadFromWritableText(char* text, size_t length)
+bool LibraryDocumentReader::ReadWritable(char* text, size_t length, ProcessLibData& store)
 {
     const size_t normalisedLength = NormaliseLineEnds(text, length);
-    return LoadNormalisedText(text, normalisedLength);
+    return ReadNormalised(text, normalisedLength, store);
 }
 
-int ProcessLibData::LoadNormalisedText(const char* text, size_t length)
+bool LibraryDocumentReader::ReadNormalised(const char* text, size_t length, ProcessLibData& store)
 {
-    Clear();
-    loadFailure_.clear();
+    store.Clear();
+    std::wstring& failure = store.loadFailure_;
+    failure.clear();
 
     // Refused before the parser's recursion or its quadratic attribute
     // check can run.
     size_t itemElements = 0;
     const DocumentShape shape = MeasureDocumentShape(text, length, &itemElements);
     if (shape != DocumentShape::Acceptable) {
-        loadFailure_ = DescribeDocumentShape(shape);
-        return kNotLoaded;
+        failure = DescribeDocumentShape(shape);
+        return false;
     }
     // The store keeps its own copies of everything it reads, so the parsed
     // document lives only for this call, in an arena that outlives it.
@@ -244,67 +252,67 @@ int ProcessLibData::LoadNormalisedText(const char* text, size_t length)
     const ParsedDocument parsed(arena, text);
     TiXmlDocument& document = parsed.Get();
     if (document.Error()) {
-        loadFailure_ = L"XML error at line " + std::to_wstring(document.ErrorRow()) + L", column " +
+        failure = L"XML error at line " + std::to_wstring(document.ErrorRow()) + L", column " +
             std::to_wstring(document.ErrorCol()) + L": " + Utf8ToWideOrEmpty(document.ErrorDesc());
-        return kNotLoaded;
+        return false;
     }
 
-    const TiXmlElement* entry = OpenTable(document, "Paths");
-    if (entry == nullptr) return kNotLoaded;
+    const TiXmlElement* entry = OpenTable(document, "Paths", failure);
+    if (entry == nullptr) return false;
     for (; entry != nullptr; entry = entry->NextSiblingElement()) {
         const int id = ReadIntegerAttribute(*entry, "id");
-        AddPath(id, ReadTextAttribute(*entry, "value"));
-        MaxPathId = std::max(MaxPathId, id);
+        store.AddPath(id, ReadTextAttribute(*entry, "value"));
+        store.maxPathId_ = std::max(store.maxPathId_, id);
     }
 
-    entry = OpenTable(document, "CompanyNames");
-    if (entry == nullptr) return kNotLoaded;
+    entry = OpenTable(document, "CompanyNames", failure);
+    if (entry == nullptr) return false;
     for (; entry != nullptr; entry = entry->NextSiblingElement()) {
         const int id = ReadIntegerAttribute(*entry, "id");
-        AddCompanyName(id, ReadTextAttribute(*entry, "Value"));
-        MaxCompanyNameId = std::max(MaxCompanyNameId, id);
+        store.AddCompanyName(id, ReadTextAttribute(*entry, "Value"));
+        store.maxCompanyNameId_ = std::max(store.maxCompanyNameId_, id);
     }
 
-    entry = OpenTable(document, "SignNames");
-    if (entry == nullptr) return kNotLoaded;
+    entry = OpenTable(document, "SignNames", failure);
+    if (entry == nullptr) return false;
     for (; entry != nullptr; entry = entry->NextSiblingElement()) {
         const int id = ReadIntegerAttribute(*entry, "id");
-        if (AddSignName(id, ReadTextAttribute(*entry, "Value")) == kNotAdded) {
-            loadFailure_ = L"SignNames: id " + std::to_wstring(id) + L" appears twice";
-            return kNotLoaded;
+        if (!store.AddSignName(id, ReadTextAttribute(*entry, "Value"))) {
+            failure = L"SignNames: id " + std::to_wstring(id) + L" appears twice";
+            return false;
         }
-        MaxSignNameId = std::max(MaxSignNameId, id);
+        store.maxSignNameId_ = std::max(store.maxSignNameId_, id);
     }
 
     if (const TiXmlElement* declared = FindSection(document, "MaxProcessItemId"))
-        MaxProcessItemId = std::max(MaxProcessItemId, ReadIntegerAttribute(*declared, "id"));
+        store.maxProcessItemId_ = std::max(store.maxProcessItemId_, ReadIntegerAttribute(*declared, "id"));
 
     // Processes is the last section read and holds nearly all of the
     // document. Where the document lies in the heap, each group is freed once
     // its items are in the store, so the store grows into the memory the
     // parsed groups give back.
-    TiXmlElement* group = OpenTable(document, "Processes");
-    if (group == nullptr) return kNotLoaded;
+    TiXmlElement* group = OpenTable(document, "Processes", failure);
+    if (group == nullptr) return false;
     TiXmlNode* processes = group->Parent();
     // The scan counted the elements at the items' level, so the items' array
     // is allocated once. What a document puts there beyond its items costs
     // the array less than the parser spent on it.
-    ItemsByName.Reserve(itemElements);
+    store.items_.Reserve(itemElements);
     FieldGuesses guesses;
     while (group != nullptr) {
-        const std::wstring_view name = texts_.AddFoldedUtf8(FindAttributeValue(*group, "Name"));
+        const std::wstring_view name = store.texts_.AddFoldedUtf8(FindAttributeValue(*group, "Name"));
         for (const TiXmlElement* item = FirstEntry(*group); item != nullptr; item = item->NextSiblingElement()) {
-            const ProcessItem read = ReadItem(*item, name, texts_, guesses);
-            MaxProcessItemId = std::max(MaxProcessItemId, read.Id);
-            ItemsByName.Append(read);
+            const ProcessItem read = ReadItem(*item, name, store.texts_, guesses);
+            store.maxProcessItemId_ = std::max(store.maxProcessItemId_, read.Id);
+            store.items_.Append(read);
         }
         TiXmlElement* next = group->NextSiblingElement();
         if (parsed.InHeap()) processes->RemoveChild(group);
         group = next;
     }
-    ItemsByName.Order();
-    BuildIndexes();
-    return kLoaded;
+    store.items_.Order();
+    store.BuildIndexes();
+    return true;
 }
 
 }  // namespace appatlas

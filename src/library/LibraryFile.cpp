@@ -51,25 +51,25 @@ HeaderVerdict OpenAndCheck(const std::wstring& path, LibraryFileHeader& header, 
 }
 
 // The payload of a file whose header passed the tests.
-int ReadPayload(HANDLE file, VqDatLibContent& content)
+bool ReadPayload(HANDLE file, VqDatLibContent& content)
 {
     const LibraryFileHeader& header = content.Header;
     // The header tests bound DataLength by the file size, which GetFileSize
     // reports in 32 bits; DataLength + 1 must not wrap to a tiny buffer.
-    if (header.DataLength == 0xFFFFFFFFu) return kLibraryFileRefused;
+    if (header.DataLength == 0xFFFFFFFFu) return false;
     std::unique_ptr<char[]> buffer(new (std::nothrow) char[size_t(header.DataLength) + 1]);
-    if (!buffer) return kLibraryFileRefused;
+    if (!buffer) return false;
 
     // With a high part of 0 the offset counts as unsigned, up to 4 GiB.
     LONG high = 0;
     SetLastError(NO_ERROR);
     if (SetFilePointer(file, LONG(header.DataOffset), &high, FILE_BEGIN) == INVALID_SET_FILE_POINTER &&
         GetLastError() != NO_ERROR)
-        return kLibraryFileRefused;
+        return false;
     DWORD read = 0;
     if (!ReadFile(file, buffer.get(), header.DataLength, &read, nullptr) || read != header.DataLength)
-        return kLibraryFileRefused;
-    if (header.ScrambleMethod != kScrambleXor) return kLibraryFileRefused;
+        return false;
+    if (header.ScrambleMethod != kScrambleXor) return false;
 
     // The length is held in a local: a store through char* may alias the
     // header, and re-reading it on every byte would keep the loop from being
@@ -82,7 +82,7 @@ int ReadPayload(HANDLE file, VqDatLibContent& content)
 
     content.Text = std::move(buffer);
     content.TextLength = header.DataLength;
-    return kLibraryFileAccepted;
+    return true;
 }
 
 }  // namespace
@@ -108,27 +108,27 @@ HeaderVerdict InspectLibraryFileHeader(const std::wstring& path, LibraryFileHead
     return OpenAndCheck(path, header, file);
 }
 
-int CheckLibraryFileHeader(const std::wstring& path, LibraryFileHeader& header)
+bool CheckLibraryFileHeader(const std::wstring& path, LibraryFileHeader& header)
 {
-    return InspectLibraryFileHeader(path, header) == HeaderVerdict::Valid ? kLibraryFileAccepted : kLibraryFileRefused;
+    return InspectLibraryFileHeader(path, header) == HeaderVerdict::Valid;
 }
 
-int ReadLibraryFile(const std::wstring& path, VqDatLibContent& content)
+bool ReadLibraryFile(const std::wstring& path, VqDatLibContent& content)
 {
     content.Text.reset();
     content.TextLength = 0;
     UniqueHandle file;
-    if (OpenAndCheck(path, content.Header, file) != HeaderVerdict::Valid) return kLibraryFileRefused;
+    if (OpenAndCheck(path, content.Header, file) != HeaderVerdict::Valid) return false;
     return ReadPayload(file.Get(), content);
 }
 
-int ReadOpenLibraryFile(void* file, VqDatLibContent& content)
+bool ReadOpenLibraryFile(void* file, VqDatLibContent& content)
 {
     content.Text.reset();
     content.TextLength = 0;
     std::memset(&content.Header, 0, sizeof content.Header);
-    if (SetFilePointer(file, 0, nullptr, FILE_BEGIN) != 0) return kLibraryFileRefused;
-    if (CheckHeader(file, content.Header) != HeaderVerdict::Valid) return kLibraryFileRefused;
+    if (SetFilePointer(file, 0, nullptr, FILE_BEGIN) != 0) return false;
+    if (CheckHeader(file, content.Header) != HeaderVerdict::Valid) return false;
     return ReadPayload(file, content);
 }
 

@@ -25,19 +25,18 @@ const wchar_t* DescribeHeaderVerdict(HeaderVerdict verdict);
 // sharing only). The header receives the bytes read whatever the verdict.
 HeaderVerdict InspectLibraryFileHeader(const std::wstring& path, LibraryFileHeader& header);
 
-// The results of the three functions below.
-const int kLibraryFileAccepted = 1;
-const int kLibraryFileRefused = 0;
+// The tool's name for an accepted file; the module tests the bool itself.
+constexpr bool kLibraryFileAccepted = true;
 
-// kLibraryFileAccepted when the header is valid, else kLibraryFileRefused.
-int CheckLibraryFileHeader(const std::wstring& path, LibraryFileHeader& header);
+// Whether the header is valid.
+bool CheckLibraryFileHeader(const std::wstring& path, LibraryFileHeader& header);
 
 // Validates the header, reads the payload and descrambles it into content.
-// kLibraryFileAccepted on success; when refused, the content holds no text.
-int ReadLibraryFile(const std::wstring& path, VqDatLibContent& content);
+// True on success; when refused, the content holds no text.
+bool ReadLibraryFile(const std::wstring& path, VqDatLibContent& content);
 
 // The same from a file the caller holds open (a HANDLE) with read access,
 // read from its start, as a writer checks what it wrote before letting go.
-int ReadOpenLibraryFile(void* file, VqDatLibContent& content);
+bool ReadOpenLibraryFile(void* file, VqDatLibContent& content);
 
 }  // namespace appatlas

@@ -2,9 +2,6 @@
 
 #include <windows.h>
 
-#include <cstdlib>
-#include <new>
-
 namespace appatlas {
 
 namespace {
@@ -65,49 +62,14 @@ bool ServesThisThread()
     return serving != nullptr && serving == ThisThreadBlock();
 }
 
-bool InArena(void* p)
+bool InArena(const void* p)
 {
     // The end is read before the base: the range is published base first
     // and withdrawn base last, so a reader never sees a start of nothing
     // together with the end of a live range.
     char* const end = g_end;
     char* const base = g_base;
-    return base != nullptr && static_cast<char*>(p) >= base && static_cast<char*>(p) < end;
-}
-
-void* HeapAllocate(size_t size)
-{
-    if (size == 0) size = 1;
-    for (;;) {
-        if (void* p = std::malloc(size)) return p;
-        const std::new_handler handler = std::get_new_handler();
-        if (handler == nullptr) throw std::bad_alloc();
-        handler();
-    }
-}
-
-void* Allocate(size_t size)
-{
-    if (ServesThisThread()) {
-        if (void* p = ArenaAllocate(size)) return p;
-        g_spilled = true;
-    }
-    return HeapAllocate(size);
-}
-
-void* AllocateOrNull(size_t size) noexcept
-{
-    if (ServesThisThread()) {
-        if (void* p = ArenaAllocate(size)) return p;
-        g_spilled = true;
-    }
-    return std::malloc(size == 0 ? 1 : size);
-}
-
-void Release(void* p) noexcept
-{
-    if (p == nullptr || InArena(p)) return;
-    std::free(p);
+    return base != nullptr && static_cast<const char*>(p) >= base && static_cast<const char*>(p) < end;
 }
 
 }  // namespace
@@ -152,6 +114,19 @@ bool ParseArena::HoldsAll() const
     return owner_ && !g_spilled;
 }
 
+void* ParseArena::AllocateForThisThread(size_t size) noexcept
+{
+    if (!ServesThisThread()) return nullptr;
+    if (void* p = ArenaAllocate(size)) return p;
+    g_spilled = true;
+    return nullptr;
+}
+
+bool ParseArena::Holds(const void* p) noexcept
+{
+    return InArena(p);
+}
+
 ParseArena::Serving::Serving(ParseArena& arena) : arena_(arena)
 {
     if (arena_.owner_) InterlockedExchangePointer(&g_serving, g_ownerBlock);
@@ -163,47 +138,3 @@ ParseArena::Serving::~Serving()
 }
 
 }  // namespace appatlas
-
-// The module's allocation functions: the heap, as the runtime's own are,
-// except for a serving arena's thread. They replace the global ones, so they
-// stand outside the namespace.
-void* operator new(size_t size)
-{
-    return appatlas::Allocate(size);
-}
-void* operator new[](size_t size)
-{
-    return appatlas::Allocate(size);
-}
-void* operator new(size_t size, const std::nothrow_t&) noexcept
-{
-    return appatlas::AllocateOrNull(size);
-}
-void* operator new[](size_t size, const std::nothrow_t&) noexcept
-{
-    return appatlas::AllocateOrNull(size);
-}
-void operator delete(void* p) noexcept
-{
-    appatlas::Release(p);
-}
-void operator delete[](void* p) noexcept
-{
-    appatlas::Release(p);
-}
-void operator delete(void* p, size_t) noexcept
-{
-    appatlas::Release(p);
-}
-void operator delete[](void* p, size_t) noexcept
-{
-    appatlas::Release(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept
-{
-    appatlas::Release(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept
-{
-    appatlas::Release(p);
-}

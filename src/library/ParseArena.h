@@ -15,7 +15,9 @@ namespace appatlas {
 //
 // One arena serves at a time; an arena made while another thread's is alive,
 // or whose range cannot be reserved, serves nothing, and the allocations go
-// to the heap as usual. So does anything that no longer fits.
+// to the heap as usual. So does anything that no longer fits. The module's
+// own operator new and delete (ArenaAwareAllocator.cpp) route allocations
+// here.
 class ParseArena {
 public:
     // Room for what parsing text of textLength bytes takes.
@@ -41,6 +43,13 @@ public:
     // Whether every allocation of a serving scope came from the arena: then
     // what was made there may simply be dropped with it, destructors unrun.
     bool HoldsAll() const;
+
+    // For the module's allocation functions. Memory for the calling thread
+    // from the arena serving it, or null when none serves it or the arena is
+    // full (the allocation then goes to the heap, and HoldsAll says so).
+    static void* AllocateForThisThread(size_t size) noexcept;
+    // Whether p lies in the live arena, where a free does nothing.
+    static bool Holds(const void* p) noexcept;
 
 private:
     bool owner_ = false;

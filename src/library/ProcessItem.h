@@ -21,4 +21,9 @@ struct ProcessItem {
     ItemText SoftId;
 };
 
+// The item's own texts, which a store copies into its pool when it takes an
+// item (ProcessLibData::AddItem).
+constexpr ItemText ProcessItem::*kPooledItemTexts[] = {&ProcessItem::Name, &ProcessItem::DisplayName,
+                                                       &ProcessItem::Description, &ProcessItem::SoftId};
+
 }  // namespace appatlas

@@ -1,17 +1,29 @@
 #include "library/ProcessLibData.h"
 
+#include "library/LibraryDocumentReader.h"
+
 namespace appatlas {
 
 ProcessLibData::ProcessLibData() = default;
 ProcessLibData::~ProcessLibData() = default;
 
+bool ProcessLibData::LoadFromText(const char* text, size_t length)
+{
+    return LibraryDocumentReader::Read(text, length, *this);
+}
+
+bool ProcessLibData::LoadFromWritableText(char* text, size_t length)
+{
+    return LibraryDocumentReader::ReadWritable(text, length, *this);
+}
+
 void ProcessLibData::BuildIndexes()
 {
-    pathsById_.Build(Paths);
-    companyNamesById_.Build(CompanyNames);
-    signNamesById_.Build(SignNames);
-    rangesByName_.Build(ItemsByName);
-    sharedNames_.Build(ItemsByName, pathsById_);
+    pathsById_.Build(paths_);
+    companyNamesById_.Build(companyNames_);
+    signNamesById_.Build(signNames_);
+    rangesByName_.Build(items_);
+    sharedNames_.Build(items_, pathsById_);
     indexesBuilt_ = true;
 }
 
@@ -29,10 +41,10 @@ void ProcessLibData::DropIndexes()
 void ProcessLibData::Clear()
 {
     DropIndexes();
-    Paths.clear();
-    CompanyNames.clear();
-    SignNames.clear();
-    ItemsByName.clear();
+    paths_.clear();
+    companyNames_.clear();
+    signNames_.clear();
+    items_.clear();
     texts_.Clear();
 }
 
@@ -44,15 +56,15 @@ static std::wstring_view Lookup(const std::map<int, std::wstring>& table, int id
 
 std::wstring_view ProcessLibData::PathText(int id) const
 {
-    return indexesBuilt_ ? pathsById_.Find(id) : Lookup(Paths, id);
+    return indexesBuilt_ ? pathsById_.Find(id) : Lookup(paths_, id);
 }
 std::wstring_view ProcessLibData::CompanyNameText(int id) const
 {
-    return indexesBuilt_ ? companyNamesById_.Find(id) : Lookup(CompanyNames, id);
+    return indexesBuilt_ ? companyNamesById_.Find(id) : Lookup(companyNames_, id);
 }
 std::wstring_view ProcessLibData::SignNameText(int id) const
 {
-    return indexesBuilt_ ? signNamesById_.Find(id) : Lookup(SignNames, id);
+    return indexesBuilt_ ? signNamesById_.Find(id) : Lookup(signNames_, id);
 }
 
 std::wstring ProcessLibData::GetPathByIndex(int id) const
@@ -71,50 +83,47 @@ std::wstring ProcessLibData::GetSignNameByIndex(int id) const
 // A table's ids mostly come in ascending order, and then the end is the
 // place for the next one, found without a search. The first entry of an id
 // stays.
-static int AddText(std::map<int, std::wstring>& table, int id, std::wstring&& text)
+static bool AddText(std::map<int, std::wstring>& table, int id, std::wstring&& text)
 {
     const size_t before = table.size();
     table.emplace_hint(table.end(), id, std::move(text));
-    return table.size() > before ? ProcessLibData::kAdded : ProcessLibData::kNotAdded;
+    return table.size() > before;
 }
 
-int ProcessLibData::AddPath(int id, std::wstring text)
+bool ProcessLibData::AddPath(int id, std::wstring text)
 {
-    if (text.empty()) return kNotAdded;
+    if (text.empty()) return false;
     DropIndexes();
-    return AddText(Paths, id, std::move(text));
+    return AddText(paths_, id, std::move(text));
 }
 
-int ProcessLibData::AddCompanyName(int id, std::wstring text)
+bool ProcessLibData::AddCompanyName(int id, std::wstring text)
 {
     DropIndexes();
-    return AddText(CompanyNames, id, std::move(text));
+    return AddText(companyNames_, id, std::move(text));
 }
 
-int ProcessLibData::AddSignName(int id, std::wstring text)
+bool ProcessLibData::AddSignName(int id, std::wstring text)
 {
     DropIndexes();
-    return AddText(SignNames, id, std::move(text));
+    return AddText(signNames_, id, std::move(text));
 }
 
 ProcessItem ProcessLibData::Pooled(const ProcessItem& item)
 {
     ProcessItem copy = item;
-    copy.Name = texts_.Add(item.Name);
-    copy.DisplayName = texts_.Add(item.DisplayName);
-    copy.Description = texts_.Add(item.Description);
-    copy.SoftId = texts_.Add(item.SoftId);
+    for (ItemText ProcessItem::*text : kPooledItemTexts) copy.*text = texts_.Add(item.*text);
     return copy;
 }
 
-int ProcessLibData::AddItem(const ProcessItem& item)
+bool ProcessLibData::AddItem(const ProcessItem& item)
 {
     DropIndexes();
-    ItemsByName.Insert(Pooled(item));
-    return kAdded;
+    items_.Insert(Pooled(item));
+    return true;
 }
 
-int ProcessLibData::AddItem(ProcessItem&& item)
+bool ProcessLibData::AddItem(ProcessItem&& item)
 {
     return AddItem(static_cast<const ProcessItem&>(item));
 }

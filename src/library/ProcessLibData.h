@@ -11,13 +11,13 @@
 #include <string>
 #include <string_view>
 
-class TiXmlDocument;
-class TiXmlElement;
-
 namespace appatlas {
 
 // The in-memory form of one loaded process library. Filled once by
-// LoadFromText, read-only afterwards, so concurrent readers need no lock.
+// LoadFromText (the reader, LibraryDocumentReader), read-only afterwards, so
+// concurrent readers need no lock. Its tables are written only through the
+// reader and the Add functions, which keep the derived lookups in step; the
+// views below read them.
 class ProcessLibData {
 public:
     using ItemIndex = NamedItems;
@@ -28,22 +28,18 @@ public:
     ProcessLibData(const ProcessLibData&) = delete;
     ProcessLibData& operator=(const ProcessLibData&) = delete;
 
-    // LoadFromText's results, which the query object's Init hands on.
-    static const int kLoaded = 1;
-    static const int kNotLoaded = 0;
-    // The Add functions' results: the entry was stored, or its id (or, for
-    // a path, its empty text) kept it out.
-    static const int kAdded = 1;
-    static const int kNotAdded = 0;
+    // The tool's name for a successful load; the module tests the bool
+    // itself.
+    static constexpr bool kLoaded = true;
 
     // Parses the UTF-8 document (text followed by a zero byte, length without
-    // it) and fills the store. kLoaded when the document parsed and every
-    // section was read, else kNotLoaded; a failed load may leave entries read
-    // before the failure.
-    int LoadFromText(const char* text, size_t length);
+    // it) and fills the store. True when the document parsed and every
+    // section was read; a failed load may leave entries read before the
+    // failure.
+    bool LoadFromText(const char* text, size_t length);
     // The same for a caller that owns the buffer and no longer needs it as
     // it was: line ends are normalised in place rather than in a copy.
-    int LoadFromWritableText(char* text, size_t length);
+    bool LoadFromWritableText(char* text, size_t length);
 
     // What made the last LoadFromText fail, for diagnostics; empty after a
     // success.
@@ -59,18 +55,20 @@ public:
     std::wstring GetCompanyNameByIndex(int id) const;
     std::wstring GetSignNameByIndex(int id) const;
 
-    int AddPath(int id, std::wstring text);
-    int AddCompanyName(int id, std::wstring text);
-    int AddSignName(int id, std::wstring text);
-    int AddItem(const ProcessItem& item);
-    int AddItem(ProcessItem&& item);
+    // Each says whether the entry was stored: its id (or, for a path, its
+    // empty text) may keep it out; an item is always stored.
+    bool AddPath(int id, std::wstring text);
+    bool AddCompanyName(int id, std::wstring text);
+    bool AddSignName(int id, std::wstring text);
+    bool AddItem(const ProcessItem& item);
+    bool AddItem(ProcessItem&& item);
 
     // The items filed under a lower-cased executable file name, in document
     // order. After a successful LoadFromText a hash table answers; before,
     // or after a later change, a binary search does.
     ItemRange ItemsNamed(std::wstring_view lowerName) const
     {
-        return indexesBuilt_ ? rangesByName_.Find(lowerName) : ItemsByName.equal_range(lowerName);
+        return indexesBuilt_ ? rangesByName_.Find(lowerName) : items_.equal_range(lowerName);
     }
 
     // The items of a name shared by many, filed by directory; null when the
@@ -80,22 +78,33 @@ public:
         return indexesBuilt_ ? sharedNames_.Find(lowerName) : nullptr;
     }
 
-    std::map<int, std::wstring> Paths;
-    std::map<int, std::wstring> CompanyNames;
-    std::map<int, std::wstring> SignNames;
-    ItemIndex ItemsByName;  // its texts live in the store's pool
-    int MaxPathId = 0;
-    int MaxCompanyNameId = 0;
-    int MaxSignNameId = 0;
-    int MaxProcessItemId = 0;
+private:
+    std::map<int, std::wstring> paths_;
+    std::map<int, std::wstring> companyNames_;
+    std::map<int, std::wstring> signNames_;
+    ItemIndex items_;  // its texts live in the store's pool
+    int maxPathId_ = 0;
+    int maxCompanyNameId_ = 0;
+    int maxSignNameId_ = 0;
+    int maxProcessItemId_ = 0;
+
+public:
+    // Read-only views of the tables, in id order, and of the items in name
+    // order: walked by the matcher's text searches, the analysis, the tool
+    // and the tests; the largest ids the reader saw.
+    const std::map<int, std::wstring>& Paths = paths_;
+    const std::map<int, std::wstring>& CompanyNames = companyNames_;
+    const std::map<int, std::wstring>& SignNames = signNames_;
+    const ItemIndex& ItemsByName = items_;
+    const int& MaxPathId = maxPathId_;
+    const int& MaxCompanyNameId = maxCompanyNameId_;
+    const int& MaxSignNameId = maxSignNameId_;
+    const int& MaxProcessItemId = maxProcessItemId_;
 
 private:
+    friend class LibraryDocumentReader;
+
     void Clear();
-    // The load itself, on text whose line ends are already normalised.
-    int LoadNormalisedText(const char* text, size_t length);
-    // The first entry of a table section of the parsed document, or null
-    // (with loadFailure_ set) when the section is absent or starts wrongly.
-    TiXmlElement* OpenTable(TiXmlDocument& document, const char* name);
 
     // Lookups derived from the items and the id tables, for the queries'
     // speed; they hold nothing the items and tables do not say.

@@ -23,4 +23,16 @@ template <class Result, class Body> Result CallAtBoundary(Result failure, Body b
     return CallAtBoundary(failure, failure, body);
 }
 
+// Runs body inside the module where running out of memory has an answer of
+// its own (outOfMemory) that a caller acts on; any other exception goes on
+// to the boundary. Every catch of the module is in this file.
+template <class Result, class Body> Result AnswerOutOfMemory(Result outOfMemory, Body body)
+{
+    try {
+        return body();
+    } catch (const std::bad_alloc&) {
+        return outOfMemory;
+    }
+}
+
 }  // namespace appatlas

@@ -26,7 +26,6 @@ public:
 
     bool Loaded() const { return module_.Valid(); }
     HMODULE Handle() const { return module_.Get(); }
-    void Unload() { module_.Reset(); }
 
     // The export, or null when it or the module is missing.
     template <class Function> Function Export(const char* name) const

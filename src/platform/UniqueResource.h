@@ -73,13 +73,6 @@ using UniqueHandle = UniqueResource<KernelHandleTraits>;
 // The same, named for an event where that is what it holds.
 using UniqueEvent = UniqueResource<KernelHandleTraits>;
 
-// A directory search from FindFirstFileW, which fails with
-// INVALID_HANDLE_VALUE and is closed with FindClose, not CloseHandle.
-struct FindHandleTraits : KernelHandleTraits {
-    static void Close(Type value) { FindClose(value); }
-};
-using UniqueFindHandle = UniqueResource<FindHandleTraits>;
-
 struct RegistryKeyTraits : NullEmptyTraits<HKEY> {
     static void Close(Type value) { RegCloseKey(value); }
 };

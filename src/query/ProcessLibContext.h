@@ -7,11 +7,6 @@
 
 namespace appatlas {
 
-// The answers of FillProcessInfo and Knows, which QueryProcessInfo hands
-// on as its own 1 and 0.
-const int kExecutableKnown = 1;
-const int kExecutableUnknown = 0;
-
 // What one load attempt of a query object owns: the data file path it used
 // and the store it filled.
 class ProcessLibContext {
@@ -21,17 +16,16 @@ public:
     ProcessLibContext& operator=(const ProcessLibContext&) = delete;
 
     // Loads the library at path, or at the installation's default location
-    // when path is null. ProcessLibData::kLoaded on success, else kNotLoaded.
-    int Load(const wchar_t* path);
+    // when path is null. True when the library was loaded.
+    bool Load(const wchar_t* path);
 
-    // Fills record from the library item that matches exePath;
-    // kExecutableKnown on a match, else kExecutableUnknown with record
-    // untouched. The record's texts live in the store.
-    int FillProcessInfo(const wchar_t* exePath, ProcessLibRecord& record) const;
+    // Fills record from the library item that matches exePath and answers
+    // true; false with record untouched when none does. The record's texts
+    // live in the store.
+    bool FillProcessInfo(const wchar_t* exePath, ProcessLibRecord& record) const;
 
-    // kExecutableKnown when a library item matches exePath, else
-    // kExecutableUnknown.
-    int Knows(const wchar_t* exePath) const;
+    // Whether a library item matches exePath.
+    bool Knows(const wchar_t* exePath) const;
 
     std::wstring LibraryPath;
     std::unique_ptr<ProcessLibData> Store;

@@ -1,6 +1,7 @@
 #include "query/ProcessLibInfoCopy.h"
 
 #include "query/RecordBlockCache.h"
+#include "query/RecordFields.h"
 
 namespace appatlas {
 
@@ -26,28 +27,26 @@ private:
 
 }  // namespace
 
+size_t ProcessLibInfoBytes(const ProcessLibRecord& record)
+{
+    size_t characters = 0;
+    for (const RecordField& field : kRecordFields)
+        if (field.IsText()) characters += (record.*field.Text).size() + 1;
+    return sizeof(ProcessLibInfo) + characters * sizeof(wchar_t);
+}
+
 ProcessLibInfo* NewProcessLibInfo(const ProcessLibRecord& record)
 {
-    const std::wstring_view* texts[] = {&record.Name,        &record.DisplayName, &record.Description, &record.Path,
-                                        &record.CompanyName, &record.SignName,    &record.SoftId};
-    size_t characters = 0;
-    for (const std::wstring_view* text : texts) characters += text->size() + 1;
-
-    void* block = RecordBlockCache::Take(sizeof(ProcessLibInfo) + characters * sizeof(wchar_t));
+    void* block = RecordBlockCache::Take(ProcessLibInfoBytes(record));
     ProcessLibInfo* info = static_cast<ProcessLibInfo*>(block);
     StringPacker packer(reinterpret_cast<wchar_t*>(info + 1));
-
-    info->Id = record.Id;
-    info->Name = packer.Put(record.Name);
-    info->DisplayName = packer.Put(record.DisplayName);
-    info->Description = packer.Put(record.Description);
-    info->Path = packer.Put(record.Path);
-    info->Reserved = record.Reserved;
-    info->CompanyName = packer.Put(record.CompanyName);
-    info->SignName = packer.Put(record.SignName);
-    info->SoftId = packer.Put(record.SoftId);
-    info->ProcessType = record.ProcessType;
-    info->CanClose = record.CanClose;
+    // The texts are packed in the order they were sized, the list's.
+    for (const RecordField& field : kRecordFields) {
+        if (field.IsText())
+            info->*field.InfoText = packer.Put(record.*field.Text);
+        else
+            info->*field.InfoInteger = record.*field.Integer;
+    }
     return info;
 }
 

@@ -21,15 +21,15 @@ public:
     void __stdcall FreeProcessInfo(ProcessLibInfo* info) override;
 
     // What the last load attempt left: its context (null before any) and
-    // its result.
+    // whether it loaded.
     const ProcessLibContext* LastContext() const { return Context.get(); }
-    int LoadResult() const { return Loaded; }
+    bool LoadResult() const { return Loaded; }
 
 private:
     std::unique_ptr<ProcessLibContext> Context;
-    int Loaded = 0;
+    bool Loaded = false;
 
-    int InitOrThrow(const wchar_t* path);
+    bool InitOrThrow(const wchar_t* path);
 };
 
 }  // namespace appatlas

@@ -59,7 +59,7 @@ HRESULT ApplyDeltaToFile(const wchar_t* outputPath, const wchar_t* sourcePath, c
     if (outputPath == nullptr || sourcePath == nullptr || deltaPath == nullptr) return E_INVALIDARG;
     return CallAtBoundary<HRESULT>(E_FAIL, E_OUTOFMEMORY, [&]() -> HRESULT {
         VqDatLibContent delta;
-        if (ReadLibraryFile(deltaPath, delta) != kLibraryFileAccepted) return kBadFormat;
+        if (!ReadLibraryFile(deltaPath, delta)) return kBadFormat;
         // An empty delta decodes to an empty file, which would replace the
         // library with nothing.
         if (delta.TextLength == 0) return kBadFormat;

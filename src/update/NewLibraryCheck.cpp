@@ -8,9 +8,9 @@ namespace appatlas {
 HRESULT CheckNewLibrary(HANDLE file)
 {
     VqDatLibContent content;
-    if (ReadOpenLibraryFile(file, content) == kLibraryFileAccepted) {
+    if (ReadOpenLibraryFile(file, content)) {
         ProcessLibData store;
-        if (store.LoadFromWritableText(content.Text.get(), content.TextLength) == ProcessLibData::kLoaded) return S_OK;
+        if (store.LoadFromWritableText(content.Text.get(), content.TextLength)) return S_OK;
     }
     return HRESULT_FROM_WIN32(ERROR_BAD_FORMAT);
 }

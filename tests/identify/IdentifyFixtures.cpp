@@ -36,7 +36,7 @@ Certificate LoadFixtureCertificate(const std::wstring& name)
 std::unique_ptr<ProcessLibData> LoadStore(const std::string& document)
 {
     std::unique_ptr<ProcessLibData> store(new ProcessLibData());
-    if (store->LoadFromText(document.c_str(), document.size()) != ProcessLibData::kLoaded)
+    if (!store->LoadFromText(document.c_str(), document.size()))
         throw std::runtime_error("library document does not load");
     return store;
 }

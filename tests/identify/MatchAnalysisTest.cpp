@@ -63,7 +63,7 @@ std::set<int> AnsweredIds(const ProcessLibData& store, const std::vector<std::ws
                     g_company = company;
                     g_signer = signer;
                     ProcessItem item;
-                    if (MatchProcessItem(store, path, item, kFake) == kItemMatched) answered.insert(item.Id);
+                    if (MatchProcessItem(store, path, item, kFake)) answered.insert(item.Id);
                 }
     }
     return answered;
@@ -333,8 +333,8 @@ TEST(MatchAnalysis, TheDocumentedExamplesBehaveAsDescribed)
         g_company = c.company;
         g_signer = c.signer;
         ProcessItem item;
-        EXPECT_EQ(c.expected, MatchProcessItem(*store, c.path, item, kFake) == kItemMatched ? item.Id : 0) << c.path;
-        EXPECT_EQ(c.expectedCatchAll, MatchProcessItem(*catchAll, c.path, item, kFake) == kItemMatched ? item.Id : 0)
+        EXPECT_EQ(c.expected, MatchProcessItem(*store, c.path, item, kFake) ? item.Id : 0) << c.path;
+        EXPECT_EQ(c.expectedCatchAll, MatchProcessItem(*catchAll, c.path, item, kFake) ? item.Id : 0)
             << c.path;
     }
 }

@@ -210,7 +210,7 @@ TEST(LibraryDocumentReader, IdLookupsSeeEntriesAddedAfterTheLoad)
 {
     struct Case {
         const char* name;
-        int (ProcessLibData::*add)(int, std::wstring);
+        bool (ProcessLibData::*add)(int, std::wstring);
         std::wstring_view (ProcessLibData::*text)(int) const;
         int id;
         int loaded;

@@ -1,9 +1,12 @@
 #include "query/ProcessLibInfoCopy.h"
 
 #include "query/RecordBlockCache.h"
+#include "query/RecordFields.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -139,6 +142,69 @@ TEST(ProcessLibInfoCopy, RecordsReleasedOnOtherThreads)
     }
     for (int t = 0; t < 4; ++t) EXPECT_EQ(0, wrong[t]) << "thread " << t;
     EXPECT_GE(RecordBlockCache::kKeptBlocks, RecordBlockCache::Kept());
+}
+
+// Sizing and packing walk one field list; here they are held to it for
+// texts of every total length around the kept block's size, spread over the
+// fields in turn, so a text packed past the sized end shows as a length
+// disagreement or a damaged neighbour.
+TEST(ProcessLibInfoCopy, SizingAndPackingAgreeAroundTheBlockSize)
+{
+    const size_t blockCharacters = RecordBlockCache::kBlockBytes / sizeof(wchar_t);
+    const size_t textFields = size_t(std::count_if(std::begin(kRecordFields), std::end(kRecordFields),
+                                                   [](const RecordField& field) { return field.IsText(); }));
+    for (size_t total = blockCharacters - 64; total <= blockCharacters + 8; ++total) {
+        for (size_t longField = 0; longField < textFields; ++longField) {
+            std::vector<std::wstring> texts;
+            ProcessLibRecord record;
+            size_t textIndex = 0;
+            for (const RecordField& field : kRecordFields) {
+                if (!field.IsText()) continue;
+                const size_t length = textIndex == longField ? total : textIndex;
+                texts.emplace_back(length, wchar_t(L'A' + textIndex));
+                ++textIndex;
+            }
+            textIndex = 0;
+            for (const RecordField& field : kRecordFields)
+                if (field.IsText()) record.*field.Text = texts[textIndex++];
+
+            const size_t bytes = ProcessLibInfoBytes(record);
+            ProcessLibInfo* info = NewProcessLibInfo(record);
+            const char* end = reinterpret_cast<const char*>(info + 1);
+            textIndex = 0;
+            for (const RecordField& field : kRecordFields) {
+                if (!field.IsText()) continue;
+                const wchar_t* packed = info->*field.InfoText;
+                EXPECT_EQ(end, reinterpret_cast<const char*>(packed)) << field.Name << " follows the one before";
+                EXPECT_EQ(texts[textIndex], packed) << field.Name << " total " << total;
+                end = reinterpret_cast<const char*>(packed + texts[textIndex].size() + 1);
+                ++textIndex;
+            }
+            EXPECT_EQ(bytes, size_t(end - reinterpret_cast<const char*>(info))) << "total " << total;
+            DeleteProcessLibInfo(info);
+        }
+    }
+}
+
+// The field list names every member of the host's record once, in the
+// record's order, so the tool's columns read it in the header's order.
+TEST(RecordFields, ListTheHostRecordInItsOrder)
+{
+    const char* expected[] = {"Id",          "Name",     "DisplayName", "Description", "Path",    "Reserved",
+                              "CompanyName", "SignName", "SoftId",      "ProcessType", "CanClose"};
+    ASSERT_EQ(std::size(expected), std::size(kRecordFields));
+    ProcessLibInfo info{};
+    const char* previous = nullptr;
+    for (size_t i = 0; i < std::size(kRecordFields); ++i) {
+        const RecordField& field = kRecordFields[i];
+        EXPECT_STREQ(expected[i], field.Name);
+        const char* at = field.IsText() ? reinterpret_cast<const char*>(&(info.*field.InfoText))
+                                        : reinterpret_cast<const char*>(&(info.*field.InfoInteger));
+        if (previous != nullptr) {
+            EXPECT_LT(previous, at) << field.Name;
+        }
+        previous = at;
+    }
 }
 
 TEST(ProcessLibRecord, ValuesAtConstruction)

@@ -4,7 +4,7 @@
 // fails the check).
 #include "LibraryDocumentBuilder.h"
 #include "PublisherExampleLibrary.h"
-#include "load/LibraryGenerator.h"
+#include "LibraryGenerator.h"
 
 #include <cstdio>
 #include <fstream>

@@ -1,6 +1,6 @@
 #include "TempDirectory.h"
 
-#include "platform/UniqueResource.h"
+#include "UniqueFindHandle.h"
 
 #include <windows.h>
 

@@ -250,7 +250,7 @@ TEST_F(ApplyDeltaToFileTest, AFullVolumeFailsAndLeavesNoPartialOutput)
         EXPECT_FALSE(Exists(output)) << room;
         EXPECT_EQ(old, ReadBytes(source));
         VqDatLibContent content;
-        EXPECT_EQ(kLibraryFileAccepted, ReadLibraryFile(source, content));
+        EXPECT_TRUE(ReadLibraryFile(source, content));
     }
     g_room = target.size();
     EXPECT_EQ(S_OK, ApplyDeltaToFile(output.c_str(), source.c_str(), delta.c_str(), filling));

@@ -10,7 +10,7 @@
 #include "DecodeHelpers.h"
 #include "FixtureFiles.h"
 #include "vcdiff/DeltaEncoder.h"
-#include "vcdiff/UpdatePairs.h"
+#include "UpdatePairs.h"
 
 namespace appatlas {
 

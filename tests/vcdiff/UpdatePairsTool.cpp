@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "vcdiff/UpdatePairs.h"
+#include "UpdatePairs.h"
 
 namespace appatlas {
 

@@ -9,9 +9,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../../../scripts/fuzz.sh"
 out=${READER_FUZZ_DIR:-$root/build-fuzz/reader}
 
-# TinyXML with Debian's patches, as the module builds it.
+# TinyXML with Debian's patches, as the module builds it: the build tree's
+# copy when there is one.
 mkdir -p "$out/corpus" "$out/deps"
-tinyxml=$(ls -d "$root"/build/_deps/tinyxml-*/ "$out"/deps/tinyxml-*/ 2>/dev/null | head -n 1 || true)
+tinyxml=$(ls -d "$build"/_deps/tinyxml-*/ "$out"/deps/tinyxml-*/ 2>/dev/null | head -n 1 || true)
 if [ -z "$tinyxml" ]; then
     "$root/scripts/install-deps.sh"
     (cd "$out/deps" && apt-get source -q tinyxml >/dev/null)

@@ -1,6 +1,11 @@
 #include "windows.h"
 
 #include <string.h>
+#include <sys/mman.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
 
 namespace {
 
@@ -125,4 +130,67 @@ int MultiByteToWideChar(UINT, DWORD, const char* text, int length, wchar_t* out,
     }
     if (out != nullptr && written > capacity) return 0;
     return written;
+}
+
+DWORD GetTickCount()
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return DWORD(uint64_t(now.tv_sec) * 1000 + uint64_t(now.tv_nsec) / 1000000);
+}
+
+void Sleep(DWORD milliseconds)
+{
+    usleep(useconds_t(milliseconds) * 1000);
+}
+
+// Reserving maps the range inaccessible; committing opens part of it; the
+// size of a range is kept in front of it for the release.
+void* VirtualAlloc(void* address, size_t size, DWORD type, DWORD)
+{
+    if (type == MEM_COMMIT) return mprotect(address, size, PROT_READ | PROT_WRITE) == 0 ? address : nullptr;
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    void* mapped = mmap(nullptr, size + page, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (mapped == MAP_FAILED) return nullptr;
+    if (mprotect(mapped, page, PROT_READ | PROT_WRITE) != 0) return nullptr;
+    *static_cast<size_t*>(mapped) = size + page;
+    return static_cast<char*>(mapped) + page;
+}
+
+BOOL VirtualFree(void* address, size_t, DWORD)
+{
+    char* mapped = static_cast<char*>(address) - size_t(sysconf(_SC_PAGESIZE));
+    return munmap(mapped, *reinterpret_cast<size_t*>(mapped)) == 0;
+}
+
+namespace {
+thread_local char threadBlock;
+std::atomic<DWORD> nextThreadId{1};
+thread_local DWORD threadId = 0;
+}  // namespace
+
+DWORD GetCurrentThreadId()
+{
+    if (threadId == 0) threadId = nextThreadId++;
+    return threadId;
+}
+
+void* NtCurrentTeb()
+{
+    return &threadBlock;
+}
+
+LONG InterlockedCompareExchange(volatile LONG* target, LONG value, LONG comparand)
+{
+    return __sync_val_compare_and_swap(target, comparand, value);
+}
+
+LONG InterlockedExchange(volatile LONG* target, LONG value)
+{
+    return __atomic_exchange_n(target, value, __ATOMIC_SEQ_CST);
+}
+
+void* InterlockedExchangePointer(void* volatile* target, void* value)
+{
+    return __atomic_exchange_n(target, value, __ATOMIC_SEQ_CST);
 }

@@ -1,11 +1,11 @@
-#include "vcdiff/UpdatePairs.h"
+#include "UpdatePairs.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <random>
 
 #include "library/LibraryFileBuilder.h"
-#include "load/LibraryGenerator.h"
+#include "LibraryGenerator.h"
 
 namespace appatlas {
 

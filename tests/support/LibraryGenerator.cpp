@@ -1,4 +1,4 @@
-#include "load/LibraryGenerator.h"
+#include "LibraryGenerator.h"
 
 #include <cstdarg>
 #include <cstdint>
