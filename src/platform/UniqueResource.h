@@ -70,6 +70,13 @@ struct KernelHandleTraits {
 
 // A kernel handle (file, event, mutex, process), closed on every exit path.
 using UniqueHandle = UniqueResource<KernelHandleTraits>;
+
+// A directory search from FindFirstFileW, which fails with
+// INVALID_HANDLE_VALUE and is closed with FindClose, not CloseHandle.
+struct FindHandleTraits : KernelHandleTraits {
+    static void Close(Type value) { FindClose(value); }
+};
+using UniqueFindHandle = UniqueResource<FindHandleTraits>;
 // The same, named for an event where that is what it holds.
 using UniqueEvent = UniqueResource<KernelHandleTraits>;
 

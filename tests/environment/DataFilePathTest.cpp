@@ -5,7 +5,7 @@
 #include "FileFixtures.h"
 #include "TempDirectory.h"
 #include "TestRegistryKey.h"
-#include "UniqueFindHandle.h"
+#include "platform/UniqueResource.h"
 
 #include "platform/LoadedModule.h"
 #include "platform/UniqueResource.h"

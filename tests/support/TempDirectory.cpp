@@ -1,6 +1,6 @@
 #include "TempDirectory.h"
 
-#include "UniqueFindHandle.h"
+#include "platform/UniqueResource.h"
 
 #include <windows.h>
 
