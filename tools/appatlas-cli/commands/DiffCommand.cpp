@@ -58,8 +58,8 @@ int Run(const CommandSyntax& syntax, const ParsedArguments& args)
 
     if (!IsStandardStream(output) && LastName(output).compare(0, 8, kUpdateNamePrefix) != 0)
         return ReportUsageError(syntax, UsageProblem::BadValue, args.Operands[2],
-                                L"the module applies only an update whose file name begins with \"appatlas\" "
-                                L"(in lower case)");
+                                L"the module applies only an update whose file name begins with \"appatlas\", "
+                                L"in lower case");
 
     const SpooledInput oldInput(oldPath), newInput(newPath);
     std::string oldBytes, newBytes;
