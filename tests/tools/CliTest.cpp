@@ -139,7 +139,7 @@ TEST(Cli, FailuresNameTheFileAndTheReason)
     const std::wstring bad = temp.File(L"bad.dat");
     const std::wstring xml = temp.File(L"doc.xml");
     WriteBytes(xml, "<ProcessLib><Paths/></ProcessLib>");
-    ASSERT_EQ(0u, Cli(L"pack " + Quote(xml) + L" " + Quote(bad)).ExitCode);
+    ASSERT_EQ(0u, Cli(L"pack --force " + Quote(xml) + L" " + Quote(bad)).ExitCode);
     // Documents that would overflow the parser's stack or stall it.
     const std::wstring deep = temp.File(L"deep.dat"), wide = temp.File(L"wide.dat");
     std::string nested, attributes = "<e";
@@ -196,7 +196,7 @@ TEST(CliLint, SampleIsCleanAndABrokenLibraryIsReportedAsTextAndJson)
                "<SignNames><s id='1' Value='S'/><s id='1' Value='T'/></SignNames>\r\n"
                "<Processes><g Name='a.exe'><i id='1' PathIndex='1' CanClose='1'/></g></Processes>\r\n"
                "</ProcessLib>");
-    ASSERT_EQ(0u, Cli(L"pack " + Quote(xml) + L" " + Quote(dat)).ExitCode);
+    ASSERT_EQ(0u, Cli(L"pack --force " + Quote(xml) + L" " + Quote(dat)).ExitCode);
 
     const ChildResult text = Cli(L"lint " + Quote(xml));
     EXPECT_EQ(3u, text.ExitCode);
@@ -225,7 +225,10 @@ TEST(CliLint, SampleIsCleanAndABrokenLibraryIsReportedAsTextAndJson)
                "</ProcessLib>");
     const ChildResult warnings = Cli(L"lint " + Quote(warned));
     EXPECT_EQ(1u, warnings.ExitCode) << warnings.Out;
-    EXPECT_NE(std::string::npos, warnings.Out.find("0 errors, 1 warnings")) << warnings.Out;
+    // The item's only Paths text matches no path, and it names no company
+    // or signer: the matcher's rules find it unreachable.
+    EXPECT_NE(std::string::npos, warnings.Out.find(":5:28: warning: [unreachable-item]")) << warnings.Out;
+    EXPECT_NE(std::string::npos, warnings.Out.find("0 errors, 2 warnings")) << warnings.Out;
 
     EXPECT_EQ(2u, Cli(L"lint").ExitCode);
     EXPECT_EQ(2u, Cli(L"lint a.xml b.xml").ExitCode);

@@ -1,10 +1,15 @@
 #include "commands/Command.h"
 #include "commands/OutputFile.h"
+#include "environment/TextUtils.h"
 #include "library/LibraryFileBuilder.h"
+#include "library/LibraryFileHeader.h"
+#include "lint/DocumentLoadCheck.h"
+#include "output/Console.h"
 #include "system/FileBytes.h"
 
 #include <cerrno>
 #include <cwchar>
+#include <vector>
 
 namespace appatlas {
 
@@ -37,6 +42,25 @@ int Run(const CommandSyntax& syntax, const ParsedArguments& args)
     std::string document;
     std::wstring error;
     if (!ReadFileBytes(input, document, error)) return ReportUnusable(FileName(input, false) + L": " + error);
+    // What no host loads is refused, or with --force written with a
+    // warning.
+    std::vector<std::wstring> refusals;
+    if (compat > kMaxCompatLevel)
+        refusals.push_back(L"--compat " + std::to_wstring(compat) + L": CompatLevel " + std::to_wstring(compat) + L" is newer than this module reads (" +
+                           std::to_wstring(kMaxCompatLevel) + L"): every host refuses the data file");
+    const DocumentLoad load = CheckDocumentLoads(document);
+    if (!load.Loads)
+        refusals.push_back(FileName(input, false) + L":" + std::to_wstring(load.Refusal.Line) + L":" +
+                           std::to_wstring(load.Refusal.Column) + L": the module does not load this document: [" +
+                           Utf8ToWideOrEmpty(load.Refusal.Rule) + L"] " + load.Refusal.Message);
+    for (const std::wstring& refusal : refusals) {
+        if (args.Has(L"force"))
+            Err(L"appatlas-cli: warning: " + refusal + L" (packed anyway: --force)\n");
+        else
+            Err(L"appatlas-cli: " + refusal + L"\n");
+    }
+    if (!refusals.empty() && !args.Has(L"force"))
+        return ReportUnusable(FileName(output, true) + L": not written (--force packs it anyway)");
     return WriteOutputFile(args, output, BuildLibraryFile(document, uint8_t(key), uint32_t(compat)));
 }
 
@@ -48,11 +72,13 @@ const Command kPackCommand = {
      2,
      2,
      {{L"key", 0, L"N", L"the scramble key, 0 to 255 (default 0x5A)"},
-      {L"compat", 0, L"N", L"the header's CompatLevel (default 0)"},
+      {L"compat", 0, L"N", L"the header's CompatLevel (default 0; above 1 no host loads it)"},
+      {L"force", 0, nullptr, L"pack a document the module does not load, or a --compat it does not read"},
       kJsonOption},
      L"Wrap a library document in a data file. The file holds the 80-byte header, then the document\n"
      L"scrambled with the key. - as LIBRARY.xml reads standard input, as OUT.dat writes standard output (not a "
-     L"console).",
+     L"console).\nA document the module does not load, or a --compat above what it reads, is refused with the\n"
+     L"reason and the line unless --force.",
      nullptr},
     Run};
 

@@ -1,8 +1,10 @@
 #include "lint/LibraryLinter.h"
 
 #include "environment/TextUtils.h"
+#include "identify/MatchAnalysis.h"
 #include "library/DocumentShape.h"
 #include "library/ElementAttributes.h"
+#include "library/ItemPositions.h"
 #include "library/LineEnds.h"
 #include "library/ProcessLibData.h"
 
@@ -115,8 +117,11 @@ public:
             ProcessLibData store;
             const bool anyError =
                 std::any_of(findings_.begin(), findings_.end(), [](const LintFinding& f) { return f.Error; });
-            if (store.LoadFromText(raw_, length_) != ProcessLibData::kLoaded && !anyError)
-                Add(1, 1, "load-fails", true, L"the module refuses this library: " + store.LoadFailure());
+            if (store.LoadFromText(raw_, length_) != ProcessLibData::kLoaded) {
+                if (!anyError) Add(1, 1, "load-fails", true, L"the module refuses this library: " + store.LoadFailure());
+            } else {
+                AddMatchFindings(store);
+            }
         }
         std::stable_sort(findings_.begin(), findings_.end(), [](const LintFinding& a, const LintFinding& b) {
             return a.Line != b.Line ? a.Line < b.Line : a.Column < b.Column;
@@ -138,6 +143,15 @@ private:
     void Add(const TiXmlBase& node, const char* rule, bool error, const std::wstring& message)
     {
         Add(node.Row(), node.Column(), rule, error, message);
+    }
+
+    // What the matcher's own rules make of the loaded items.
+    void AddMatchFindings(const ProcessLibData& store)
+    {
+        const ItemPositions positions = ItemPositions::Locate(store, raw_, length_);
+        for (const MatchFinding& finding : AnalyseMatchRules(store, &positions))
+            Add(finding.Position.Line, finding.Position.Column, MatchRuleId(finding.Rule),
+                finding.Severity == FindingSeverity::Error, finding.Message);
     }
 
     void CheckZeroByte()
@@ -206,7 +220,9 @@ private:
         document.SetTabSize(1);
         document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
         if (document.Error()) {
-            Add(document.ErrorRow(), document.ErrorCol(), "xml-error", true,
+            // The parser places an error it meets before any element (a
+            // document without one) at 0, 0.
+            Add(std::max(1, document.ErrorRow()), std::max(1, document.ErrorCol()), "xml-error", true,
                 L"the document is not well-formed XML: " + Utf8ToWideOrEmpty(document.ErrorDesc()));
             return false;
         }
