@@ -49,9 +49,22 @@ ChildResult RunChild(const std::wstring& commandLine)
     startup.hStdOutput = outWrite.Get();
     startup.hStdError = errWrite.Get();
     PROCESS_INFORMATION process = {};
-    std::wstring mutableLine = commandLine;
-    if (!CreateProcessW(nullptr, &mutableLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process))
-        throw std::runtime_error("CreateProcessW failed");
+    // A program written a moment ago may still be held by whoever wrote or
+    // scans it; such a start is tried again for a short while.
+    DWORD error = 0;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        std::wstring mutableLine = commandLine;
+        if (CreateProcessW(nullptr, &mutableLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
+            error = 0;
+            break;
+        }
+        error = GetLastError();
+        Sleep(50);
+    }
+    if (error != 0) {
+        std::string narrow(commandLine.begin(), commandLine.end());
+        throw std::runtime_error("CreateProcessW failed with error " + std::to_string(error) + ": " + narrow);
+    }
     UniqueHandle processHandle(process.hProcess), threadHandle(process.hThread);
     outWrite.Reset();
     errWrite.Reset();
