@@ -1,20 +1,8 @@
 #include "output/RecordFields.h"
 
-namespace appatlas {
+#include "query/RecordFields.h"
 
-const RecordField kRecordFields[11] = {
-    {"Id", &ProcessLibInfo::Id, nullptr},
-    {"Name", nullptr, &ProcessLibInfo::Name},
-    {"DisplayName", nullptr, &ProcessLibInfo::DisplayName},
-    {"Description", nullptr, &ProcessLibInfo::Description},
-    {"Path", nullptr, &ProcessLibInfo::Path},
-    {"Reserved", &ProcessLibInfo::Reserved, nullptr},
-    {"CompanyName", nullptr, &ProcessLibInfo::CompanyName},
-    {"SignName", nullptr, &ProcessLibInfo::SignName},
-    {"SoftId", nullptr, &ProcessLibInfo::SoftId},
-    {"ProcessType", &ProcessLibInfo::ProcessType, nullptr},
-    {"CanClose", &ProcessLibInfo::CanClose, nullptr},
-};
+namespace appatlas {
 
 ColumnList WithRecordColumns(ColumnList names)
 {
@@ -25,17 +13,11 @@ ColumnList WithRecordColumns(ColumnList names)
 void SetRecordCells(Row& row, const ProcessLibInfo& info)
 {
     for (const RecordField& field : kRecordFields) {
-        if (field.Number != nullptr)
-            row.Set(field.Name, info.*field.Number);
+        if (field.IsText())
+            row.Set(field.Name, std::wstring(info.*field.InfoText != nullptr ? info.*field.InfoText : L""));
         else
-            row.Set(field.Name, std::wstring(info.*field.Text != nullptr ? info.*field.Text : L""));
+            row.Set(field.Name, info.*field.InfoInteger);
     }
-}
-
-std::wstring RecordFieldText(const RecordField& field, const ProcessLibInfo& info)
-{
-    if (field.Number != nullptr) return std::to_wstring(info.*field.Number);
-    return info.*field.Text != nullptr ? info.*field.Text : L"";
 }
 
 }  // namespace appatlas
