@@ -2,7 +2,6 @@
 
 #include "environment/TextUtils.h"
 #include "identify/DirectoryKeys.h"
-#include "identify/MatchAnalysis.h"
 #include "system/FileBytes.h"
 
 #include <vector>
@@ -35,6 +34,13 @@ const Attempt kAttempts[] = {
     {MatchStage::Signer, false},
 };
 
+// Findings are compared by rule and item id: their messages name other
+// items, which a new item may change.
+std::pair<int, int> FindingKey(const MatchFinding& finding)
+{
+    return {int(finding.Rule), finding.Item != nullptr ? finding.Item->Id : -1};
+}
+
 std::wstring ItemLabel(const ProcessItem& item)
 {
     return L"item " + std::to_wstring(item.Id) + L" " + Quoted(item.Description);
@@ -66,15 +72,16 @@ LibraryLearner::Library LibraryLearner::LoadDocument(const LibraryDocumentEditor
         library.LoadFailure = store->LoadFailure();
         return library;
     }
-    for (const MatchFinding& finding : AnalyseMatchRules(*store))
-        ++library.Findings[{int(finding.Rule), finding.Item != nullptr ? finding.Item->Id : -1}];
+    library.Found = AnalyseMatchRules(*store);
+    for (const MatchFinding& finding : library.Found) ++library.Findings[FindingKey(finding)];
     library.Store = std::move(store);
     return library;
 }
 
-int LibraryLearner::EntryFor(LibraryTable table, const std::wstring& text, const ExecutableFacts& facts,
-                             LibraryDocumentEditor& document, int& nextId) const
+int LibraryLearner::EntryFor(LibraryTable table, const std::wstring& text, const ExecutableFacts& facts, int& nextId,
+                             bool& isNew) const
 {
+    isNew = false;
     if (text.empty()) return -1;
     const ProcessLibData* store = current_.Store.get();
     if (store != nullptr) {
@@ -93,9 +100,8 @@ int LibraryLearner::EntryFor(LibraryTable table, const std::wstring& text, const
                 if (HasBackslash(entry.second) == HasBackslash(text) && keys.Matches(entry.second)) return entry.first;
         }
     }
-    const int id = nextId++;
-    document.AddEntry(table, id, text);
-    return id;
+    isNew = true;
+    return nextId++;
 }
 
 LearnOutcome LibraryLearner::Learn(const ExecutableFacts& facts)
@@ -121,18 +127,16 @@ LearnOutcome LibraryLearner::Learn(const ExecutableFacts& facts)
         }
     }
 
-    // The entries of every fact the file has, so that later items can name
-    // them too; the item names only those of its deciding stage.
-    LibraryDocumentEditor withEntries = document_;
     int next[3];
     for (const LibraryTable table : kLibraryTables)
         next[size_t(table)] = (store != nullptr ? HighestTableId(*store, table) : 0) + 1;
-    const int ids[3] = {
-        EntryFor(LibraryTable::Paths, facts.Directory, facts, withEntries, next[0]),
-        EntryFor(LibraryTable::CompanyNames, facts.CompanyName, facts, withEntries, next[1]),
-        EntryFor(LibraryTable::SignNames, facts.SignerName, facts, withEntries, next[2]),
-    };
     const std::wstring texts[3] = {facts.Directory, facts.CompanyName, facts.SignerName};
+    int ids[3];
+    bool isNew[3];
+    for (const LibraryTable table : kLibraryTables) {
+        const size_t t = size_t(table);
+        ids[t] = EntryFor(table, texts[t], facts, next[t], isNew[t]);
+    }
     item.Id = (store != nullptr ? HighestItemId(*store) : 0) + 1;
 
     std::wstring reasons;
@@ -144,6 +148,8 @@ LearnOutcome LibraryLearner::Learn(const ExecutableFacts& facts)
                 : attempt.Stage == MatchStage::Company   ? L"the file has no CompanyName"
                                                          : L"the file has no trusted signer";
             if (attempt.AnyDirectory) continue;  // said once, for the stage's other form
+        } else if (attempt.Stage != MatchStage::Directory && !attempt.AnyDirectory && ids[0] == -1) {
+            continue;  // without a directory key this is the form for any directory
         }
         const bool inDirectory = !attempt.AnyDirectory && ids[0] != -1;
         NewItem candidate = item;
@@ -152,11 +158,19 @@ LearnOutcome LibraryLearner::Learn(const ExecutableFacts& facts)
         candidate.CompanyNameIndex = attempt.Stage == MatchStage::Company ? ids[1] : -1;
         candidate.SignNameIndex = attempt.Stage == MatchStage::Signer ? ids[2] : -1;
         const std::wstring label = std::wstring(DescribeLearnStage(attempt.Stage)) +
-            (attempt.Stage == MatchStage::Directory ? L""
+            (attempt.Stage == MatchStage::Directory || ids[stage] == -1 ? L""
                  : attempt.AnyDirectory              ? L" (for any directory)"
                                                      : L" (in its directory)");
         if (why.empty()) {
-            LibraryDocumentEditor trial = withEntries;
+            // The item names only the entries of its deciding stage (and
+            // its directory's, when it is decided in it): only those are
+            // added.
+            LibraryDocumentEditor trial = document_;
+            const int used[3] = {candidate.PathIndex, candidate.CompanyNameIndex, candidate.SignNameIndex};
+            for (const LibraryTable table : kLibraryTables) {
+                const size_t t = size_t(table);
+                if (isNew[t] && used[t] != -1) trial.AddEntry(table, ids[t], texts[t]);
+            }
             trial.AddItem(facts.Name, candidate);
             trial.FillEmptyTables();
             Library tried = LoadDocument(trial);
@@ -167,8 +181,8 @@ LearnOutcome LibraryLearner::Learn(const ExecutableFacts& facts)
                 why = answer == nullptr ? L"no item would answer the path" : L"the path would be answered by " +
                         ItemLabel(*answer);
             } else {
-                for (const MatchFinding& finding : AnalyseMatchRules(*tried.Store)) {
-                    const std::pair<int, int> key(int(finding.Rule), finding.Item != nullptr ? finding.Item->Id : -1);
+                for (const MatchFinding& finding : tried.Found) {
+                    const std::pair<int, int> key = FindingKey(finding);
                     const auto before = current_.Findings.find(key);
                     if (tried.Findings[key] > (before == current_.Findings.end() ? 0 : before->second)) {
                         why = L"it would add the finding [" + Utf8ToWideOrEmpty(MatchRuleId(finding.Rule)) + L"] " +

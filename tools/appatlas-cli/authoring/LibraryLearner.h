@@ -1,12 +1,14 @@
 #pragma once
 #include "authoring/ExecutableFacts.h"
 #include "authoring/LibraryDocumentEditor.h"
+#include "identify/MatchAnalysis.h"
 #include "identify/ProcessMatcher.h"
 
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace appatlas {
 
@@ -50,14 +52,15 @@ private:
     struct Library {
         std::unique_ptr<ProcessLibData> Store;  // null when the document does not load
         std::wstring LoadFailure;
-        FindingCounts Findings;
+        std::vector<MatchFinding> Found;  // the analysis of Store
+        FindingCounts Findings;           // the same, counted
     };
     static Library LoadDocument(const LibraryDocumentEditor& document);
 
-    // The id whose entry the fact's text finds, or a new one, added to
-    // document; -1 for an empty text.
-    int EntryFor(LibraryTable table, const std::wstring& text, const ExecutableFacts& facts, LibraryDocumentEditor& document,
-                 int& nextId) const;
+    // The id whose entry the matcher finds for the fact's text, or a new
+    // one (isNew); -1 for an empty text.
+    int EntryFor(LibraryTable table, const std::wstring& text, const ExecutableFacts& facts, int& nextId,
+                 bool& isNew) const;
 
     LibraryDocumentEditor document_;
     Library current_;
