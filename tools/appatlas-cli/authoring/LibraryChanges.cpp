@@ -1,7 +1,6 @@
 #include "authoring/LibraryChanges.h"
 
 #include <algorithm>
-#include <map>
 
 namespace appatlas {
 
@@ -41,27 +40,37 @@ FieldValue ValueOf(const ItemField& field, const ProcessLibData& store, const Pr
     return value;
 }
 
-bool operator!=(const FieldValue& a, const FieldValue& b)
+// Whether the field differs, told without copying a text: most items of an
+// update do not change.
+bool Differs(const ItemField& field, const ProcessLibData& older, const ProcessItem& a, const ProcessLibData& newer,
+             const ProcessItem& b)
 {
-    return a.IsNumber != b.IsNumber || a.Number != b.Number || a.Text != b.Text;
+    if (field.Text != nullptr) return a.*field.Text != b.*field.Text;
+    if (a.*field.Number != b.*field.Number) return true;
+    return field.NamesTable &&
+        TableText(older, field.Table, a.*field.Number) != TableText(newer, field.Table, b.*field.Number);
 }
 
 std::vector<FieldChange> CompareItems(const ProcessLibData& older, const ProcessItem& a, const ProcessLibData& newer,
                                       const ProcessItem& b)
 {
     std::vector<FieldChange> changes;
-    for (const ItemField& field : kItemFields) {
-        FieldChange change{field.Name, field.NamesTable, ValueOf(field, older, a), ValueOf(field, newer, b)};
-        if (change.Old != change.New) changes.push_back(std::move(change));
-    }
+    for (const ItemField& field : kItemFields)
+        if (Differs(field, older, a, newer, b))
+            changes.push_back({field.Name, field.NamesTable, ValueOf(field, older, a), ValueOf(field, newer, b)});
     return changes;
 }
 
-// The items of a library by id, those of one id in document order.
-std::map<int, std::vector<const ProcessItem*>> ItemsById(const ProcessLibData& store)
+// The items of a library by id; those of one id in the order the library
+// files them (by file name, then as the document lists them).
+std::vector<std::pair<int, const ProcessItem*>> ItemsById(const ProcessLibData& store)
 {
-    std::map<int, std::vector<const ProcessItem*>> byId;
-    for (const ProcessItem* item : AllItems(store)) byId[item->Id].push_back(item);
+    std::vector<std::pair<int, const ProcessItem*>> byId;
+    for (const ProcessItem* item : AllItems(store)) byId.emplace_back(item->Id, item);
+    std::stable_sort(byId.begin(), byId.end(),
+                     [](const std::pair<int, const ProcessItem*>& x, const std::pair<int, const ProcessItem*>& y) {
+                         return x.first < y.first;
+                     });
     return byId;
 }
 
@@ -104,22 +113,21 @@ LibraryChanges CompareLibraries(const ProcessLibData& older, const ProcessLibDat
     const auto a = ItemsById(older);
     const auto b = ItemsById(newer);
     std::vector<ProgramChange> added, removed, changed;
-    for (const auto& entry : b) {
-        const auto old = a.find(entry.first);
-        const size_t paired = old == a.end() ? 0 : std::min(old->second.size(), entry.second.size());
-        for (size_t k = 0; k < paired; ++k) {
-            std::vector<FieldChange> fields = CompareItems(older, *old->second[k], newer, *entry.second[k]);
-            if (!fields.empty())
-                changed.push_back({ChangeKind::Changed, entry.first, entry.second[k], std::move(fields)});
+    // Both lists are ordered by id: the k-th item of an id in one pairs with
+    // the k-th of that id in the other.
+    size_t i = 0, j = 0;
+    while (i < a.size() || j < b.size()) {
+        if (j == b.size() || (i < a.size() && a[i].first < b[j].first)) {
+            removed.push_back({ChangeKind::Removed, a[i].first, a[i].second, {}});
+            ++i;
+        } else if (i == a.size() || b[j].first < a[i].first) {
+            added.push_back({ChangeKind::Added, b[j].first, b[j].second, {}});
+            ++j;
+        } else {
+            std::vector<FieldChange> fields = CompareItems(older, *a[i].second, newer, *b[j].second);
+            if (!fields.empty()) changed.push_back({ChangeKind::Changed, b[j].first, b[j].second, std::move(fields)});
+            ++i, ++j;
         }
-        for (size_t k = paired; k < entry.second.size(); ++k)
-            added.push_back({ChangeKind::Added, entry.first, entry.second[k], {}});
-    }
-    for (const auto& entry : a) {
-        const auto now = b.find(entry.first);
-        const size_t kept = now == b.end() ? 0 : std::min(now->second.size(), entry.second.size());
-        for (size_t k = kept; k < entry.second.size(); ++k)
-            removed.push_back({ChangeKind::Removed, entry.first, entry.second[k], {}});
     }
     for (auto* part : {&added, &removed, &changed})
         for (ProgramChange& change : *part) result.Programs.push_back(std::move(change));

@@ -32,14 +32,14 @@ std::vector<std::pair<int, std::wstring>> TableEntries(const ProcessLibData& sto
     return std::vector<std::pair<int, std::wstring>>(entries.begin(), entries.end());
 }
 
-std::wstring TableText(const ProcessLibData& store, LibraryTable table, int id)
+std::wstring_view TableText(const ProcessLibData& store, LibraryTable table, int id)
 {
     switch (table) {
-    case LibraryTable::Paths: return store.GetPathByIndex(id);
-    case LibraryTable::CompanyNames: return store.GetCompanyNameByIndex(id);
+    case LibraryTable::Paths: return store.PathText(id);
+    case LibraryTable::CompanyNames: return store.CompanyNameText(id);
     case LibraryTable::SignNames: break;
     }
-    return store.GetSignNameByIndex(id);
+    return store.SignNameText(id);
 }
 
 int HighestTableId(const ProcessLibData& store, LibraryTable table)

@@ -20,8 +20,9 @@ const wchar_t* LibraryTableName(LibraryTable table);
 // Every entry of a table, by ascending id.
 std::vector<std::pair<int, std::wstring>> TableEntries(const ProcessLibData& store, LibraryTable table);
 
-// The text of an id, empty when no entry has it.
-std::wstring TableText(const ProcessLibData& store, LibraryTable table, int id);
+// The text of an id, empty when no entry has it; the view lives as long as
+// the store.
+std::wstring_view TableText(const ProcessLibData& store, LibraryTable table, int id);
 
 // The highest id the load saw in a table (0 for an empty one), and the
 // highest item id, declared or used.
