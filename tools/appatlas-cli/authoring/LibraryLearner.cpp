@@ -202,10 +202,11 @@ LearnOutcome LibraryLearner::Learn(const ExecutableFacts& facts)
                 }
             }
         }
-        reasons += (reasons.empty() ? L"" : L"; ") + label + L": " + why;
+        // One line a stage: the analysis' messages hold semicolons.
+        reasons += L"\n    " + label + L": " + why;
     }
     outcome.Result = LearnResult::Refused;
-    outcome.Reason = L"no stage tells it apart from the items named " + facts.Name + L": " + reasons;
+    outcome.Reason = L"no stage tells it apart from the items named " + facts.Name + L":" + reasons;
     return outcome;
 }
 

@@ -27,7 +27,7 @@ struct LearnOutcome {
     int DecidingId = -1;                       // Learned: the Paths, CompanyNames or SignNames id of the stage
     std::wstring DecidingText;
     int KnownId = -1;  // AlreadyKnown: the item that answers
-    std::wstring Reason;  // Refused: why, stage by stage
+    std::wstring Reason;  // Refused: why, then a line for each stage
 };
 
 // "directory", "company", "signer".
