@@ -80,8 +80,8 @@ TEST(CliChanges, NamesEveryProgramAndEntryAnUpdateChangesInEachForm)
     const ChildResult same = Cli(L"changes " + Quote(Fixture(APPATLAS_SAMPLE_LIBRARY)) + L" " +
                                  Quote(Fixture(APPATLAS_SAMPLE_LIBRARY)));
     ASSERT_EQ(0u, same.ExitCode) << same.Err;
-    EXPECT_NE(std::string::npos, same.Out.find("Programs: no changes\nPaths: no changes\nCompanyNames: no changes\n"
-                                               "SignNames: no changes\n"))
+    EXPECT_NE(std::string::npos, same.Out.find("Programs: no changes\r\nPaths: no changes\r\nCompanyNames: no changes\r\n"
+                                               "SignNames: no changes\r\n"))
         << same.Out;
 }
 
