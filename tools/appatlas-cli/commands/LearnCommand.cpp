@@ -80,11 +80,10 @@ int Run(const CommandSyntax& syntax, const ParsedArguments& args)
     // The report goes where the document does not.
     void (*report)(const std::wstring&) = IsStandardStream(output) ? Err : Out;
     LibraryLearner learner(start);
-    size_t refused = 0, learned = 0;
+    size_t refused = 0;
     for (const std::wstring& path : paths) {
         const LearnOutcome outcome = learner.Learn(ReadExecutableFacts(path));
         refused += outcome.Result == LearnResult::Refused || outcome.Result == LearnResult::NoSuchFile ? 1 : 0;
-        learned += outcome.Result == LearnResult::Learned ? 1 : 0;
         report(path + L": " + DescribeOutcome(outcome) + L"\n");
     }
     const std::string document = learner.Document().Text();
