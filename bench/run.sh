@@ -7,6 +7,7 @@
 #   apply    ApplyDeltaToFile against xdelta3 -d on the same deltas
 #   hostile  stack per nesting level, worst-case documents, the update check
 #   analysis the analysis of the matcher's rules on large libraries
+#   changes  appatlas-cli changes' loads and comparison of two large libraries
 #   signer   the signer stage's heap over many distinct paths, cost of a repeated answer
 #   soak     the real DLL under queries, cycles, updates, threads and killed updaters
 #   vcdiff   our encoder and decoder against xdelta3
@@ -20,8 +21,8 @@ build=${APPATLAS_BUILD_DIR:-$root/build}
 
 bench=${1:-}
 case "$bench" in
-    load|query|apply|hostile|analysis|signer|soak|vcdiff|walk) ;;
-    *) sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//' >&2
+    load|query|apply|hostile|analysis|changes|signer|soak|vcdiff|walk) ;;
+    *) sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//' >&2
        exit 2 ;;
 esac
 work=${2:-/tmp/appatlas-bench-$bench}
@@ -44,6 +45,7 @@ apply() {
 }
 hostile() { "$wine_run" "$APPATLAS_BIN/appatlas-bench-hostile.exe"; }
 analysis() { "$wine_run" "$APPATLAS_BIN/appatlas-bench-analysis.exe"; }
+changes() { "$wine_run" "$APPATLAS_BIN/appatlas-bench-changes.exe"; }
 soak() { "$wine_run" "$APPATLAS_BIN/appatlas-bench-soak.exe"; }
 signer() {
     "$wine_run" "$APPATLAS_BIN/appatlas-bench-signer.exe" \

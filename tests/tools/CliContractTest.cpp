@@ -108,6 +108,10 @@ TEST_F(Library, UsageErrorsExitWithTwoNameTheReasonAndDoNothing)
         {L"diff " + Quote(dat) + L" " + Quote(dat) + L" " + o + L" --checksum=1", "diff", "--checksum takes no value"},
         {L"apply", "apply", "missing operand"},
         {L"apply a.upd b.upd", "apply", "unexpected operand 'b.upd'"},
+        {L"changes " + Quote(dat), "changes", "missing operand"},
+        {L"changes --json --csv " + Quote(dat) + L" " + Quote(dat), "changes", "--json and --csv exclude each other"},
+        {L"learn", "learn", "missing operand"},
+        {L"learn C:\\x.exe --out", "learn", "--out needs a value"},
     };
     for (const Case& c : cases) {
         const ChildResult r = Cli(c.args);
@@ -149,7 +153,8 @@ TEST(CliHelp, EveryCommandHasHelpThatTouchesNothing)
         CopyFileW((TestBinaryDirectory() + L"\\appatlas.dll").c_str(), temp.File(L"appatlas.dll").c_str(), FALSE));
     const std::wstring tool = Quote(temp.File(L"appatlas-cli.exe"));
     for (const wchar_t* command :
-         {L"pack", L"unpack", L"inspect", L"lint", L"query", L"explain", L"scan", L"where", L"diff", L"apply"}) {
+         {L"pack", L"unpack", L"inspect", L"lint", L"query", L"explain", L"scan", L"where", L"diff", L"changes", L"apply",
+          L"learn"}) {
         for (const std::wstring& line : {tool + L" " + command + L" --help", tool + L" help " + command,
                                          tool + L" " + command + L" appatlas_1.upd --bogus -h"}) {
             const ChildResult r = RunChild(line);

@@ -110,7 +110,7 @@ TEST(Readme, ToolSectionExamplesPrintWhatTheReadmeShows)
     // where the build puts them.
     TempDirectory root;
     CreateDirectoryW(root.File(L"samples").c_str(), nullptr);
-    for (const wchar_t* sample : {L"library.xml", L"broken.xml"})
+    for (const wchar_t* sample : {L"library.xml", L"broken.xml", L"library-update.xml"})
         WriteBytes(root.File(std::wstring(L"samples\\") + sample), ReadBytes(fixtures + sample));
     std::wstring folder = root.Path();
     for (const wchar_t* part : {L"build", L"x86", L"product", L"bin"}) {

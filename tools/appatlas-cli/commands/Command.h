@@ -16,9 +16,10 @@ struct Command {
 
 // Every command, in the order the tool's help lists them.
 extern const Command kPackCommand, kUnpackCommand, kInspectCommand, kLintCommand, kQueryCommand, kExplainCommand,
-    kScanCommand, kWhereCommand, kDiffCommand, kApplyCommand;
-const Command* const kCommands[] = {&kPackCommand,    &kUnpackCommand, &kInspectCommand, &kLintCommand, &kQueryCommand,
-                                    &kExplainCommand, &kScanCommand,   &kWhereCommand,   &kDiffCommand, &kApplyCommand};
+    kScanCommand, kWhereCommand, kDiffCommand, kChangesCommand, kApplyCommand, kLearnCommand;
+const Command* const kCommands[] = {&kPackCommand,  &kUnpackCommand,  &kInspectCommand, &kLintCommand,
+                                    &kQueryCommand, &kExplainCommand, &kScanCommand,    &kWhereCommand,
+                                    &kDiffCommand,  &kChangesCommand, &kApplyCommand,   &kLearnCommand};
 
 // The command named name, or null.
 const Command* FindCommand(const std::wstring& name);
