@@ -21,7 +21,7 @@ bool InsideBuffer(const std::vector<BYTE>& buffer, const void* value, size_t byt
 
 }  // namespace
 
-std::wstring GetFileCompanyName(const wchar_t* path)
+std::wstring GetFileVersionString(const wchar_t* path, const wchar_t* name)
 {
     DWORD ignored = 0;
     const DWORD size = GetFileVersionInfoSizeW(path, &ignored);
@@ -43,7 +43,7 @@ std::wstring GetFileCompanyName(const wchar_t* path)
 
     wchar_t table[16];
     swprintf(table, 16, L"%04x%04x", pair[0], pair[1]);
-    const std::wstring key = std::wstring(L"\\StringFileInfo\\") + table + L"\\CompanyName";
+    const std::wstring key = std::wstring(L"\\StringFileInfo\\") + table + L"\\" + name;
 
     // The text runs to its first NUL; the length the version API reports is
     // not used, because real resources state lengths shorter than their
@@ -57,6 +57,11 @@ std::wstring GetFileCompanyName(const wchar_t* path)
     size_t end = 0;
     while (end < available && text[end] != L'\0') ++end;
     return std::wstring(text, end);
+}
+
+std::wstring GetFileCompanyName(const wchar_t* path)
+{
+    return GetFileVersionString(path, L"CompanyName");
 }
 
 }  // namespace appatlas

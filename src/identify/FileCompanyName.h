@@ -9,4 +9,8 @@ namespace appatlas {
 // or the value is missing.
 std::wstring GetFileCompanyName(const wchar_t* path);
 
+// Any value of that string table ("FileDescription", "ProductName"), read
+// the same way.
+std::wstring GetFileVersionString(const wchar_t* path, const wchar_t* name);
+
 }  // namespace appatlas

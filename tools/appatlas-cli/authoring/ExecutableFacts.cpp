@@ -5,7 +5,6 @@
 #include "identify/FileCompanyName.h"
 #include "identify/FileSignerName.h"
 #include "platform/AsciiFold.h"
-#include "system/VersionStrings.h"
 
 namespace appatlas {
 
@@ -19,8 +18,8 @@ ExecutableFacts ReadExecutableFacts(const std::wstring& path)
     facts.Directory = DirectoryKeys(path).TwoLevel();
     facts.CompanyName = GetFileCompanyName(path.c_str());
     facts.SignerName = GetFileSignerName(path.c_str());
-    facts.FileDescription = ReadVersionString(path, L"FileDescription");
-    facts.ProductName = ReadVersionString(path, L"ProductName");
+    facts.FileDescription = GetFileVersionString(path.c_str(), L"FileDescription");
+    facts.ProductName = GetFileVersionString(path.c_str(), L"ProductName");
     return facts;
 }
 
