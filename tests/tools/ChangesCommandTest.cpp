@@ -8,6 +8,7 @@
 #include "TempDirectory.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <set>
@@ -108,6 +109,41 @@ TEST(CliChanges, ItemsSharingAnIdPairInDocumentOrderAndALibraryThatDoesNotLoadIs
     EXPECT_NE(std::string::npos, broken.Err.find("broken.xml: the document does not load: SignNames: id 1 appears twice"))
         << broken.Err;
     EXPECT_EQ(2u, Cli(L"changes - -").ExitCode);
+}
+
+// diff --summary reviews an update before it is made: the same report as
+// changes, in every form, and nothing written.
+TEST(CliChanges, DiffSummaryIsTheChangesReportAndWritesNothing)
+{
+    TempDirectory temp;
+    const std::wstring older = temp.File(L"old.dat"), newer = temp.File(L"new.dat");
+    ASSERT_EQ(0u, Cli(L"pack " + Quote(Fixture(APPATLAS_SAMPLE_LIBRARY)) + L" " + Quote(older)).ExitCode);
+    ASSERT_EQ(0u, Cli(L"pack " + Quote(Fixture(APPATLAS_UPDATED_LIBRARY)) + L" " + Quote(newer)).ExitCode);
+    const std::wstring operands = Quote(older) + L" " + Quote(newer);
+    for (const wchar_t* form : {L"", L"--json ", L"--csv "}) {
+        const ChildResult changes = Cli(L"changes " + std::wstring(form) + operands);
+        const ChildResult summary = Cli(L"diff --summary " + std::wstring(form) + operands);
+        ASSERT_EQ(0u, summary.ExitCode) << summary.Err;
+        EXPECT_EQ(changes.Out, summary.Out);
+    }
+
+    struct Case {
+        std::wstring Arguments;
+        const char* Says;
+    };
+    const std::wstring update = Quote(temp.File(L"appatlas_1.upd"));
+    const Case refused[] = {
+        {L"--summary " + operands + L" " + update, "unexpected operand"},
+        {L"--summary --checksum " + operands, "--summary and --checksum exclude each other"},
+        {L"--csv " + operands + L" " + update, "--csv needs --summary"},
+        {operands, "missing operand"},
+    };
+    for (const Case& c : refused) {
+        const ChildResult r = Cli(L"diff " + c.Arguments);
+        EXPECT_EQ(2u, r.ExitCode) << r.Err;
+        EXPECT_NE(std::string::npos, r.Err.find(c.Says)) << r.Err;
+    }
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(temp.File(L"appatlas_1.upd").c_str()));
 }
 
 }  // namespace

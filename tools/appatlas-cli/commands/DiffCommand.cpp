@@ -1,3 +1,4 @@
+#include "commands/ChangesReport.h"
 #include "commands/Command.h"
 #include "commands/OutputFile.h"
 #include "diagnosis/LibraryFileCheck.h"
@@ -49,6 +50,21 @@ bool LoadsAsDataFile(const SpooledInput& input)
 
 int Run(const CommandSyntax& syntax, const ParsedArguments& args)
 {
+    // --summary shows what the update would change, as changes does, and
+    // writes nothing: a review before the update is made.
+    if (args.Has(L"summary")) {
+        if (args.Operands.size() > 2)
+            return ReportUsageError(syntax, UsageProblem::TooManyOperands, args.Operands[2],
+                                    L"--summary takes OLD and NEW only");
+        if (args.Has(L"checksum") || args.Has(L"force"))
+            return ReportUsageError(syntax, UsageProblem::Conflict,
+                                    args.Has(L"checksum") ? L"--summary and --checksum" : L"--summary and --force");
+        return ReportChanges(syntax, args, args.Operands[0], args.Operands[1]);
+    }
+    if (args.Has(L"csv")) return ReportUsageError(syntax, UsageProblem::NeedsOther, L"--csv", L"--summary");
+    if (args.Operands.size() < 3)
+        return ReportUsageError(syntax, UsageProblem::TooFewOperands, std::wstring(),
+                                std::wstring(L"expected ") + syntax.OperandUsage);
     std::wstring oldPath, newPath, output;
     if (!ChooseInputFile(syntax, args.Operands[0], oldPath) || !ChooseInputFile(syntax, args.Operands[1], newPath) ||
         !ChooseOutputFile(syntax, args.Operands[2], output))
@@ -88,17 +104,21 @@ int Run(const CommandSyntax& syntax, const ParsedArguments& args)
 
 const Command kDiffCommand = {
     {L"diff",
-     L"OLD.dat NEW.dat OUT.upd",
-     3,
+     L"OLD.dat NEW.dat OUT.upd | --summary OLD NEW",
+     2,
      3,
      {{L"checksum", 0, nullptr, L"carry the new file's checksum: the update is refused on any other file"},
       {L"force", 0, nullptr, L"write an update from files the module does not load, or too large for its decoder"},
-      kJsonOption},
+      {L"summary", 0, nullptr, L"write nothing; show what the update would change for hosts, as changes does"},
+      kJsonOption,
+      kCsvOption},
      L"Write an update file that turns OLD.dat into NEW.dat (a VCDIFF delta in the data file container).\n"
      L"- as one input reads standard input; - as OUT.upd writes standard output (not a console). Both\n"
      L"inputs must be data files the module loads, and OUT.upd's file name must begin with \"appatlas\",\n"
      L"as the module's ApplyUpdate requires. An update whose new file exceeds the module's decoder limit\n"
-     L"is refused unless --force.",
+     L"is refused unless --force. With --summary, OLD and NEW (data files or documents) are compared\n"
+     L"instead and the programs and table entries the update would add, remove and change are shown;\n"
+     L"--csv goes only with --summary.",
      nullptr},
     Run};
 
