@@ -3,8 +3,12 @@
 # folders of 100), run under Wine with APPATLAS_BIN's tool. Two trees: names
 # the library does not list (the walk and the name lookup alone), and names
 # whose two entries only the company stage tells apart, so every file's
-# version resource is read. The files are hard links to appatlas.dll, which
-# carries a version resource, so the trees take no room.
+# version resource is read. The files are hard links to one copy of
+# appatlas.dll, which carries a version resource, so the trees take no room;
+# a copy, because a file some module of the process was loaded from has its
+# resources read from memory. The last row is what the tool is measured
+# against: appatlas.dll alone answering the company tree on one thread, as
+# a host asks.
 # Usage: bench.sh WORKDIR WINE_RUN
 set -eu
 work=$1
@@ -32,6 +36,8 @@ library="$work/walk.xml"
 } > "$library"
 "$wine_run" "$cli" pack "$(win "$library")" "$(win "$work/walk.dat")" >/dev/null
 
+source="$work/versioned.dll"
+[ -f "$source" ] || cp "$APPATLAS_BIN/appatlas.dll" "$source"
 for kind in unknown company; do
     tree="$work/$kind"
     [ -d "$tree" ] && continue
@@ -44,7 +50,7 @@ for kind in unknown company; do
                 unknown) name="file$f.exe" ;;
                 company) name="tool$f.exe" ;;
             esac
-            ln "$APPATLAS_BIN/appatlas.dll" "$tree/d$d/$name"
+            ln "$source" "$tree/d$d/$name"
             f=$((f + 1))
         done
         d=$((d + 1))
@@ -68,3 +74,4 @@ for kind in unknown company; do
     rows=$(($(wc -l <"$work/$kind.csv") - 1))
     printf '%-44s %10.2f %14.0f\n' "$kind names ($rows rows)" "$best" "$(awk "BEGIN { print $rows / $best }")"
 done
+"$wine_run" "$APPATLAS_BIN/appatlas-bench-walk.exe" "$(win "$work/walk.dat")" "$(win "$work/company")"

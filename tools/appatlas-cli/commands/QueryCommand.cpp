@@ -7,9 +7,13 @@
 #include "output/Console.h"
 #include "output/RecordFields.h"
 #include "system/FileBytes.h"
+#include "system/ParallelWork.h"
 #include "system/QueryObject.h"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace appatlas {
 
@@ -36,6 +40,28 @@ void PrintText(const Row& row)
     }
 }
 
+// The row of one path: the module's answer, and from the matcher's own code
+// the stage that decided it and the file's texts it read. Safe to run on
+// several threads at once: the module's queries are, once loaded, and the
+// trace only reads the store. True when the module knows the path.
+bool AnswerPath(const QueryObject& query, const ProcessLibData& store, const std::wstring& path,
+                const std::wstring& libraryPath, Row& row)
+{
+    ProcessLibInfo* info = nullptr;
+    if (query->QueryProcessInfo(path.c_str(), &info) != APPATLAS_KNOWN) info = nullptr;
+    const auto freeRecord = [&query](ProcessLibInfo* record) { query->FreeProcessInfo(record); };
+    const std::unique_ptr<ProcessLibInfo, decltype(freeRecord)> record(info, freeRecord);
+    const MatchTrace trace(store, path);
+    row.Set("ExePath", path).Set("Exists", IsExistingFile(path)).Set("Found", info != nullptr);
+    row.Set("Stage", trace.DecidingStage());
+    if (const std::wstring* company = trace.FileTextOf(MatchStage::Company)) row.Set("FileCompanyName", *company);
+    if (const std::wstring* signer = trace.FileTextOf(MatchStage::Signer)) row.Set("FileSignName", *signer);
+    row.Set("Library", libraryPath);
+    if (info == nullptr) return false;
+    SetRecordCells(row, *info);
+    return true;
+}
+
 int Run(const CommandSyntax& syntax, const ParsedArguments& args)
 {
     OutputFormat format;
@@ -60,25 +86,30 @@ int Run(const CommandSyntax& syntax, const ParsedArguments& args)
     if (format == OutputFormat::Text) Out(L"Library: " + library.Path + L"\n");
     Progress progress(list.Paths.size());
     bool allKnown = true;
-    for (const std::wstring& path : list.Paths) {
-        ProcessLibInfo* info = nullptr;
-        if (query->QueryProcessInfo(path.c_str(), &info) != APPATLAS_KNOWN) info = nullptr;
-        const MatchTrace trace(*witness.Store, path);
-        Row row(kColumns);
-        row.Set("ExePath", path).Set("Exists", IsExistingFile(path)).Set("Found", info != nullptr);
-        row.Set("Stage", trace.DecidingStage());
-        if (const std::wstring* company = trace.FileTextOf(MatchStage::Company)) row.Set("FileCompanyName", *company);
-        if (const std::wstring* signer = trace.FileTextOf(MatchStage::Signer)) row.Set("FileSignName", *signer);
-        row.Set("Library", library.Path);
-        if (info != nullptr) SetRecordCells(row, *info);
-        progress.Clear();
-        if (format == OutputFormat::Text)
-            PrintText(row);
-        else
-            printer.Print(row);
-        progress.Step();
-        allKnown = allKnown && info != nullptr;
-        if (info != nullptr) query->FreeProcessInfo(info);
+    // Each path's answer reads its file twice, once in the module and once
+    // in the trace: batches of paths are answered on every processor, so
+    // that the walk keeps the pace of the module's own reads, and printed
+    // in their order.
+    const unsigned threads = WorkerThreads();
+    const size_t batchSize = 64 * size_t(threads);
+    std::vector<Row> rows;
+    std::vector<char> known;
+    for (size_t first = 0; first < list.Paths.size(); first += batchSize) {
+        const size_t count = std::min(batchSize, list.Paths.size() - first);
+        rows.assign(count, Row(kColumns));
+        known.assign(count, 0);
+        RunInParallel(count, threads, [&](size_t i) {
+            known[i] = AnswerPath(query, *witness.Store, list.Paths[first + i], library.Path, rows[i]);
+        });
+        for (size_t i = 0; i < count; ++i) {
+            progress.Clear();
+            if (format == OutputFormat::Text)
+                PrintText(rows[i]);
+            else
+                printer.Print(rows[i]);
+            progress.Step();
+            allKnown = allKnown && known[i] != 0;
+        }
     }
     progress.Clear();
     if (!list.UnreadableFolders.empty()) return kExitUnusable;
