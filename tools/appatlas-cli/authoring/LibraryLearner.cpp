@@ -2,6 +2,7 @@
 
 #include "environment/TextUtils.h"
 #include "identify/DirectoryKeys.h"
+#include "output/QuotedText.h"
 #include "system/FileBytes.h"
 
 #include <vector>
@@ -9,11 +10,6 @@
 namespace appatlas {
 
 namespace {
-
-std::wstring Quoted(const std::wstring& text)
-{
-    return L"\"" + text + L"\"";
-}
 
 bool HasBackslash(std::wstring_view text)
 {
@@ -68,7 +64,7 @@ LibraryLearner::Library LibraryLearner::LoadDocument(const LibraryDocumentEditor
     Library library;
     const std::string text = document.Text();
     std::unique_ptr<ProcessLibData> store(new ProcessLibData);
-    if (store->LoadFromText(text.c_str(), text.size()) != ProcessLibData::kLoaded) {
+    if (!store->LoadFromText(text.c_str(), text.size())) {
         library.LoadFailure = store->LoadFailure();
         return library;
     }

@@ -5,6 +5,7 @@
 #include "commands/OutputFile.h"
 #include "output/Console.h"
 #include "output/JsonWriter.h"
+#include "output/QuotedText.h"
 #include "system/FileBytes.h"
 
 namespace appatlas {
@@ -15,11 +16,6 @@ namespace {
 // or removed, per field of a program changed, and per table entry.
 const ColumnList kChangeColumns = {"Section", "Change", "Id",  "Name",    "DisplayName", "Description",
                                    "Field",   "Old",    "OldText", "New", "NewText"};
-
-std::wstring Quoted(const std::wstring& text)
-{
-    return L"\"" + text + L"\"";
-}
 
 std::wstring ValueText(const FieldChange& field, const FieldValue& value)
 {

@@ -6,6 +6,7 @@
 #include "environment/TextUtils.h"
 #include "output/Console.h"
 #include "output/JsonWriter.h"
+#include "output/QuotedText.h"
 #include "system/FileBytes.h"
 
 #include <vector>
@@ -17,11 +18,6 @@ namespace {
 // One row a path in CSV: its answer and what decided it.
 const ColumnList kColumns = {"ExePath",      "Exists", "FileName", "Candidates",  "Stage",  "FileCompanyName",
                              "FileSignName", "Found",  "Id",       "DisplayName", "Library"};
-
-std::wstring Quoted(const std::wstring& text)
-{
-    return L"\"" + text + L"\"";
-}
 
 std::wstring IdList(const std::vector<int>& ids)
 {
@@ -78,7 +74,7 @@ void PrintText(const ProcessLibData& store, const std::wstring& path, const Matc
     Out(path + L"\n  file exists: " + (IsExistingFile(path) ? L"yes" : L"no") + L"\n  file name: " + trace.FileName +
         L"\n  candidates: " + std::to_wstring(trace.Candidates.size()) + L"\n");
     for (const ProcessItem* c : trace.Candidates) {
-        Out(L"    id " + std::to_wstring(c->Id) + L" " + Quoted(std::wstring(c->Description)) + L", PathIndex " +
+        Out(L"    id " + std::to_wstring(c->Id) + L" " + Quoted(c->Description) + L", PathIndex " +
             std::to_wstring(c->PathIndex) + L" " +
             (c->PathIndex == -1 ? std::wstring(L"(any directory)") : Quoted(store.GetPathByIndex(c->PathIndex))) +
             L", CompanyNameIndex " + std::to_wstring(c->CompanyNameIndex) + L", SignNameIndex " +
@@ -99,7 +95,7 @@ void PrintText(const ProcessLibData& store, const std::wstring& path, const Matc
     }
     Out(trace.Answer == nullptr ? std::wstring(L"  answer: not in library\n")
                                 : L"  answer: id " + std::to_wstring(trace.Answer->Id) + L" " +
-                Quoted(std::wstring(trace.Answer->DisplayName)) + L", decided by the " +
+                Quoted(trace.Answer->DisplayName) + L", decided by the " +
                 ToLowerCopy(trace.DecidingStage()) + L" stage\n");
 }
 
