@@ -70,7 +70,7 @@ void Row(const char* label, const std::string& text)
     for (const MatchFinding& finding : findings) ++byRule[MatchRuleId(finding.Rule)];
     std::string counts;
     for (const auto& rule : byRule) counts += " " + rule.first + "=" + std::to_string(rule.second);
-    std::printf("%-34s %8zu %8.2f s %8.2f s %8.2f s %s\n", label, store.ItemsByName.size(), load, locate, analyse,
+    std::printf("%-34s %8zu %8.2f s %8.2f s %8.2f s %s\n", label, store.ItemsByName().size(), load, locate, analyse,
                 counts.empty() ? " none" : counts.c_str());
 }
 

@@ -34,8 +34,8 @@ void Row(int items)
     const std::string newer = Changed(older, 50);
     ProcessLibData a, b;
     double start = Seconds();
-    if (a.LoadFromText(older.c_str(), older.size()) != ProcessLibData::kLoaded ||
-        b.LoadFromText(newer.c_str(), newer.size()) != ProcessLibData::kLoaded) {
+    if (!a.LoadFromText(older.c_str(), older.size()) ||
+        !b.LoadFromText(newer.c_str(), newer.size())) {
         std::printf("%8d items: does not load\n", items);
         return;
     }

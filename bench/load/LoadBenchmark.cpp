@@ -81,9 +81,9 @@ std::vector<std::wstring> SettledPaths(const std::string& document, size_t wante
     if (!store.LoadFromText(document.c_str(), document.size())) return paths;
     const FileFactReaders none = {[](const wchar_t*) { return std::wstring(); },
                                   [](const wchar_t*) { return std::wstring(); }};
-    for (const auto& entry : store.ItemsByName) {
-        const auto text = store.Paths.find(entry.second.PathIndex);
-        if (text == store.Paths.end()) continue;
+    for (const auto& entry : store.ItemsByName()) {
+        const auto text = store.Paths().find(entry.second.PathIndex);
+        if (text == store.Paths().end()) continue;
         const std::wstring path = L"C:\\Program Files\\" + text->second + L"\\" + entry.second.Name;
         ProcessItem item;
         // Settled by the directory: the same answer whatever the file says.

@@ -129,16 +129,16 @@ std::vector<std::wstring> DirectorySettledPaths(const ProcessLibData& store, siz
     const FileFactReaders counting = {CountedRead, CountedRead};
     std::vector<std::wstring> plain, shared;
     sharedItems = 0;
-    for (auto it = store.ItemsByName.begin(); it != store.ItemsByName.end();) {
-        const auto range = store.ItemsByName.equal_range(it->first);
+    for (auto it = store.ItemsByName().begin(); it != store.ItemsByName().end();) {
+        const auto range = store.ItemsByName().equal_range(it->first);
         const size_t items = size_t(std::distance(range.first, range.second));
         const bool isShared = items >= 100;
         if (isShared) sharedItems = std::max(sharedItems, items);
         std::vector<std::wstring>& into = isShared ? shared : plain;
         const size_t limit = isShared ? wanted / 10 : wanted - wanted / 10;
         for (auto item = range.first; item != range.second && into.size() < limit; ++item) {
-            const auto text = store.Paths.find(item->second.PathIndex);
-            if (text == store.Paths.end()) continue;
+            const auto text = store.Paths().find(item->second.PathIndex);
+            if (text == store.Paths().end()) continue;
             const std::wstring path = L"C:\\Program Files\\" + text->second + L"\\" + item->first;
             ProcessItem found;
             g_factReads = 0;

@@ -112,7 +112,7 @@ public:
 
     std::vector<MatchFinding> Run()
     {
-        const auto& items = store_.ItemsByName;
+        const auto& items = store_.ItemsByName();
         for (auto it = items.begin(); it != items.end();) {
             auto last = it;
             while (last != items.end() && NamedItems::SameName(last->first, it->first)) ++last;
@@ -388,8 +388,8 @@ private:
     void FindDuplicateIds()
     {
         std::vector<const ProcessItem*> items;
-        items.reserve(store_.ItemsByName.size());
-        for (const auto& entry : store_.ItemsByName) items.push_back(&entry.second);
+        items.reserve(store_.ItemsByName().size());
+        for (const auto& entry : store_.ItemsByName()) items.push_back(&entry.second);
         // The first in the document keeps its id; each later one is reported.
         if (positions_ != nullptr) {
             std::stable_sort(items.begin(), items.end(), [this](const ProcessItem* a, const ProcessItem* b) {

@@ -177,22 +177,22 @@ void SelectByDirectory(const ProcessLibData& store, std::wstring_view lowerName,
 
 std::unordered_map<int, int> FoundCompanyNameIds(const ProcessLibData& store)
 {
-    return FoundTextIds(store.CompanyNames);
+    return FoundTextIds(store.CompanyNames());
 }
 
 std::unordered_map<int, int> FoundSignNameIds(const ProcessLibData& store)
 {
-    return FoundTextIds(store.SignNames);
+    return FoundTextIds(store.SignNames());
 }
 
 int FindCompanyNameIndex(const ProcessLibData& store, const std::wstring& text)
 {
-    return FindTextIndex(store.CompanyNames, text);
+    return FindTextIndex(store.CompanyNames(), text);
 }
 
 int FindSignNameIndex(const ProcessLibData& store, const std::wstring& text)
 {
-    return FindTextIndex(store.SignNames, text);
+    return FindTextIndex(store.SignNames(), text);
 }
 
 namespace {

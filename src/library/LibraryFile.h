@@ -25,9 +25,6 @@ const wchar_t* DescribeHeaderVerdict(HeaderVerdict verdict);
 // sharing only). The header receives the bytes read whatever the verdict.
 HeaderVerdict InspectLibraryFileHeader(const std::wstring& path, LibraryFileHeader& header);
 
-// The tool's name for an accepted file; the module tests the bool itself.
-constexpr bool kLibraryFileAccepted = true;
-
 // Whether the header is valid.
 bool CheckLibraryFileHeader(const std::wstring& path, LibraryFileHeader& header);
 

@@ -28,10 +28,6 @@ public:
     ProcessLibData(const ProcessLibData&) = delete;
     ProcessLibData& operator=(const ProcessLibData&) = delete;
 
-    // The tool's name for a successful load; the module tests the bool
-    // itself.
-    static constexpr bool kLoaded = true;
-
     // Parses the UTF-8 document (text followed by a zero byte, length without
     // it) and fills the store. True when the document parsed and every
     // section was read; a failed load may leave entries read before the
@@ -92,14 +88,14 @@ public:
     // Read-only views of the tables, in id order, and of the items in name
     // order: walked by the matcher's text searches, the analysis, the tool
     // and the tests; the largest ids the reader saw.
-    const std::map<int, std::wstring>& Paths = paths_;
-    const std::map<int, std::wstring>& CompanyNames = companyNames_;
-    const std::map<int, std::wstring>& SignNames = signNames_;
-    const ItemIndex& ItemsByName = items_;
-    const int& MaxPathId = maxPathId_;
-    const int& MaxCompanyNameId = maxCompanyNameId_;
-    const int& MaxSignNameId = maxSignNameId_;
-    const int& MaxProcessItemId = maxProcessItemId_;
+    const std::map<int, std::wstring>& Paths() const { return paths_; }
+    const std::map<int, std::wstring>& CompanyNames() const { return companyNames_; }
+    const std::map<int, std::wstring>& SignNames() const { return signNames_; }
+    const ItemIndex& ItemsByName() const { return items_; }
+    int MaxPathId() const { return maxPathId_; }
+    int MaxCompanyNameId() const { return maxCompanyNameId_; }
+    int MaxSignNameId() const { return maxSignNameId_; }
+    int MaxProcessItemId() const { return maxProcessItemId_; }
 
 private:
     friend class LibraryDocumentReader;

@@ -45,11 +45,11 @@ std::set<int> AnsweredIds(const ProcessLibData& store, const std::vector<std::ws
     std::vector<std::wstring> names = folderNames;
     names.push_back(L"Nowhere");
     std::vector<std::wstring> companies = {L"No Such Company"}, signers = {L"No Such Signer"};
-    for (const auto& entry : store.CompanyNames) companies.push_back(entry.second);
-    for (const auto& entry : store.SignNames) signers.push_back(entry.second);
+    for (const auto& entry : store.CompanyNames()) companies.push_back(entry.second);
+    for (const auto& entry : store.SignNames()) signers.push_back(entry.second);
 
     std::set<std::wstring> fileNames;
-    for (const auto& entry : store.ItemsByName) fileNames.insert(std::wstring(entry.first));
+    for (const auto& entry : store.ItemsByName()) fileNames.insert(std::wstring(entry.first));
     std::set<int> answered;
     for (const std::wstring& file : fileNames) {
         std::vector<std::wstring> paths = {L"C:\\" + file, file};
@@ -72,7 +72,7 @@ std::set<int> AnsweredIds(const ProcessLibData& store, const std::vector<std::ws
 std::set<int> AllIds(const ProcessLibData& store)
 {
     std::set<int> ids;
-    for (const auto& entry : store.ItemsByName) ids.insert(entry.second.Id);
+    for (const auto& entry : store.ItemsByName()) ids.insert(entry.second.Id);
     return ids;
 }
 
@@ -150,7 +150,7 @@ TEST(MatchAnalysis, ReportsUnreachableExactlyTheItemsTheMatcherNeverAnswers)
         for (int id : AllIds(*store))
             if (answered.count(id) == 0) never.insert(id);
         EXPECT_EQ(never, IdsReported(AnalyseMatchRules(*store), MatchRule::UnreachableItem)) << "seed " << seed;
-        items += store->ItemsByName.size();
+        items += store->ItemsByName().size();
         unreachable += never.size();
     }
     // The libraries hold both kinds in fair numbers.
@@ -167,11 +167,11 @@ TEST(MatchAnalysis, FindsWhatTheMatcherFindsForEveryTableText)
     const auto store = LoadStore(library.Xml());
     const auto companies = FoundCompanyNameIds(*store);
     const auto signers = FoundSignNameIds(*store);
-    ASSERT_EQ(store->CompanyNames.size(), companies.size());
-    ASSERT_EQ(store->SignNames.size(), signers.size());
-    for (const auto& entry : store->CompanyNames)
+    ASSERT_EQ(store->CompanyNames().size(), companies.size());
+    ASSERT_EQ(store->SignNames().size(), signers.size());
+    for (const auto& entry : store->CompanyNames())
         EXPECT_EQ(FindCompanyNameIndex(*store, entry.second), companies.at(entry.first)) << entry.first;
-    for (const auto& entry : store->SignNames)
+    for (const auto& entry : store->SignNames())
         EXPECT_EQ(FindSignNameIndex(*store, entry.second), signers.at(entry.first)) << entry.first;
 }
 

@@ -72,10 +72,10 @@ std::string SharedLibrary()
 std::unique_ptr<ProcessLibData> Walked(const ProcessLibData& loaded)
 {
     std::unique_ptr<ProcessLibData> store(new ProcessLibData());
-    for (const auto& path : loaded.Paths) store->AddPath(path.first, path.second);
-    for (const auto& company : loaded.CompanyNames) store->AddCompanyName(company.first, company.second);
-    for (const auto& signer : loaded.SignNames) store->AddSignName(signer.first, signer.second);
-    for (const auto& item : loaded.ItemsByName) store->AddItem(item.second);
+    for (const auto& path : loaded.Paths()) store->AddPath(path.first, path.second);
+    for (const auto& company : loaded.CompanyNames()) store->AddCompanyName(company.first, company.second);
+    for (const auto& signer : loaded.SignNames()) store->AddSignName(signer.first, signer.second);
+    for (const auto& item : loaded.ItemsByName()) store->AddItem(item.second);
     return store;
 }
 

@@ -191,9 +191,9 @@ TEST(LibraryDocumentReader, IdLookupsAfterTheLoadAgreeWithTheTables)
     const int probes[] = {INT_MIN, INT_MIN + 1, -40000, -8, -7, -6, -3,    -2,    -1,    0,           1,
                           2,       3,           4,      5,  6,  9,  39999, 40000, 40001, INT_MAX - 1, INT_MAX};
     for (int id : probes) {
-        EXPECT_EQ(expected(store.Paths, id), store.PathText(id)) << id;
-        EXPECT_EQ(expected(store.CompanyNames, id), store.CompanyNameText(id)) << id;
-        EXPECT_EQ(expected(store.SignNames, id), store.SignNameText(id)) << id;
+        EXPECT_EQ(expected(store.Paths(), id), store.PathText(id)) << id;
+        EXPECT_EQ(expected(store.CompanyNames(), id), store.CompanyNameText(id)) << id;
+        EXPECT_EQ(expected(store.SignNames(), id), store.SignNameText(id)) << id;
     }
     EXPECT_EQ(L"Three", store.PathText(3));
     EXPECT_EQ(L"MinusTwo", store.PathText(-2));
@@ -282,7 +282,7 @@ TEST(LibraryDocumentReader, OrdersItemsByNameInCodeUnitOrder)
     for (size_t i = 0; i < names.size(); ++i) expected.emplace_back(Utf8ToWideOrEmpty(names[i]), int(i + 1));
     std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<std::pair<std::wstring, int>> actual;
-    for (const auto& entry : store.ItemsByName) actual.emplace_back(std::wstring(entry.first), entry.second.Id);
+    for (const auto& entry : store.ItemsByName()) actual.emplace_back(std::wstring(entry.first), entry.second.Id);
     EXPECT_EQ(expected, actual);
     for (const auto& entry : expected) EXPECT_FALSE(ItemsNamed(store, entry.first).empty()) << entry.second;
 }
@@ -338,7 +338,7 @@ TEST(LibraryDocumentReader, LoadsADocumentThatOutgrowsItsParseMemory)
         EXPECT_EQ(0, items[0].Id);
         EXPECT_EQ(77, items.back().Id);
         ASSERT_EQ(1u, ItemsNamed(store, L"last.exe").size());
-        EXPECT_EQ(78, store.MaxProcessItemId);
+        EXPECT_EQ(78, store.MaxProcessItemId());
     }
 }
 
@@ -359,10 +359,10 @@ TEST(LibraryDocumentReader, Maxima)
                            "<CompanyNames><c id='8' Value='a'/></CompanyNames>",
                            "<SignNames><s id='-2' Value='a'/></SignNames>",
                            "<Processes><g Name='a.exe'><i id='40'/><i id='7'/></g></Processes>", c.declared)));
-        EXPECT_EQ(c.expected, store.MaxProcessItemId) << c.declared;
-        EXPECT_EQ(3, store.MaxPathId);
-        EXPECT_EQ(8, store.MaxCompanyNameId);
-        EXPECT_EQ(0, store.MaxSignNameId);  // negative ids never raise a maximum
+        EXPECT_EQ(c.expected, store.MaxProcessItemId()) << c.declared;
+        EXPECT_EQ(3, store.MaxPathId());
+        EXPECT_EQ(8, store.MaxCompanyNameId());
+        EXPECT_EQ(0, store.MaxSignNameId());  // negative ids never raise a maximum
     }
 }
 
@@ -414,7 +414,7 @@ TEST(LibraryDocumentReader, ReloadingDiscardsThePreviousLibrary)
     ASSERT_EQ(1, Load(store, Doc("<Paths><p id='7' value='old'/></Paths>")));
     ASSERT_EQ(1, Load(store, Doc()));
     EXPECT_EQ(L"", store.GetPathByIndex(7));
-    EXPECT_EQ(1u, store.ItemsByName.size());
+    EXPECT_EQ(1u, store.ItemsByName().size());
 }
 
 TEST(LibraryDocumentReader, FailedLoadsKeepWhatEarlierSectionsStored)

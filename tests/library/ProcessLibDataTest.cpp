@@ -31,7 +31,7 @@ TEST(ProcessLibData, FirstEntryPerIdWinsButEmptyPathsAreNotStored)
     EXPECT_EQ(1, store.AddCompanyName(1, L""));
     EXPECT_EQ(0, store.AddCompanyName(1, L"Ignored"));
     EXPECT_EQ(L"", store.GetCompanyNameByIndex(1));
-    EXPECT_EQ(1u, store.CompanyNames.count(1));
+    EXPECT_EQ(1u, store.CompanyNames().count(1));
 
     EXPECT_EQ(1, store.AddSignName(2, L""));
     EXPECT_EQ(0, store.AddSignName(2, L"Again"));
@@ -93,7 +93,7 @@ TEST(ProcessLibData, AddedItemsKeepCopiesOfTheirTexts)
         }
     }
     EXPECT_EQ(3000u, seen);
-    EXPECT_EQ(3000u, store.ItemsByName.size());
+    EXPECT_EQ(3000u, store.ItemsByName().size());
 }
 
 TEST(ProcessItem, DefaultsOfAnUnfilledItem)

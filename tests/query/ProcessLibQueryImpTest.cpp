@@ -38,7 +38,7 @@ TEST(ProcessLibQueryImp, EachFailedAttemptReplacesTheContext)
     const ProcessLibContext* loaded = query.LastContext();
     EXPECT_EQ(1, query.Init(missing.c_str()));
     EXPECT_EQ(loaded, query.LastContext()) << "a loaded object never loads again";
-    EXPECT_EQ(1u, loaded->Store->ItemsByName.size());
+    EXPECT_EQ(1u, loaded->Store->ItemsByName().size());
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ std::wstring Place(const TempDirectory& temp, const std::wstring& relative, cons
 std::map<std::pair<int, int>, int> Findings(const std::string& document)
 {
     ProcessLibData store;
-    const bool loaded = store.LoadFromText(document.c_str(), document.size()) == ProcessLibData::kLoaded;
+    const bool loaded = store.LoadFromText(document.c_str(), document.size());
     EXPECT_TRUE(loaded) << Narrow(store.LoadFailure());
     std::map<std::pair<int, int>, int> counts;
     for (const MatchFinding& finding : AnalyseMatchRules(store)) ++counts[{int(finding.Rule), finding.Item->Id}];

@@ -28,7 +28,7 @@ bool ReadLibraryInput(const std::wstring& path, LibraryInput& input, std::wstrin
         input.Document = std::move(check.Document);
     }
     input.Store.reset(new ProcessLibData);
-    if (input.Store->LoadFromText(input.Document.c_str(), input.Document.size()) != ProcessLibData::kLoaded) {
+    if (!input.Store->LoadFromText(input.Document.c_str(), input.Document.size())) {
         error = L"the document does not load: " + input.Store->LoadFailure();
         return false;
     }

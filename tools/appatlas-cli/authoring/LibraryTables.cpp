@@ -7,11 +7,11 @@ namespace {
 const std::map<int, std::wstring>& Table(const ProcessLibData& store, LibraryTable table)
 {
     switch (table) {
-    case LibraryTable::Paths: return store.Paths;
-    case LibraryTable::CompanyNames: return store.CompanyNames;
+    case LibraryTable::Paths: return store.Paths();
+    case LibraryTable::CompanyNames: return store.CompanyNames();
     case LibraryTable::SignNames: break;
     }
-    return store.SignNames;
+    return store.SignNames();
 }
 
 }  // namespace
@@ -45,23 +45,23 @@ std::wstring_view TableText(const ProcessLibData& store, LibraryTable table, int
 int HighestTableId(const ProcessLibData& store, LibraryTable table)
 {
     switch (table) {
-    case LibraryTable::Paths: return store.MaxPathId;
-    case LibraryTable::CompanyNames: return store.MaxCompanyNameId;
+    case LibraryTable::Paths: return store.MaxPathId();
+    case LibraryTable::CompanyNames: return store.MaxCompanyNameId();
     case LibraryTable::SignNames: break;
     }
-    return store.MaxSignNameId;
+    return store.MaxSignNameId();
 }
 
 int HighestItemId(const ProcessLibData& store)
 {
-    return store.MaxProcessItemId;
+    return store.MaxProcessItemId();
 }
 
 std::vector<const ProcessItem*> AllItems(const ProcessLibData& store)
 {
     std::vector<const ProcessItem*> items;
-    items.reserve(store.ItemsByName.size());
-    for (const auto& entry : store.ItemsByName) items.push_back(&entry.second);
+    items.reserve(store.ItemsByName().size());
+    for (const auto& entry : store.ItemsByName()) items.push_back(&entry.second);
     return items;
 }
 

@@ -35,18 +35,18 @@ std::vector<Field> HeaderFields(const LibraryFileHeader& header)
 std::vector<Field> ContentFields(const ProcessLibData& store)
 {
     size_t groups = 0;
-    for (auto it = store.ItemsByName.begin(); it != store.ItemsByName.end();
-         it = store.ItemsByName.upper_bound(it->first))
+    for (auto it = store.ItemsByName().begin(); it != store.ItemsByName().end();
+         it = store.ItemsByName().upper_bound(it->first))
         ++groups;
-    return {{"Paths", (long long)store.Paths.size(), false},
-            {"CompanyNames", (long long)store.CompanyNames.size(), false},
-            {"SignNames", (long long)store.SignNames.size(), false},
+    return {{"Paths", (long long)store.Paths().size(), false},
+            {"CompanyNames", (long long)store.CompanyNames().size(), false},
+            {"SignNames", (long long)store.SignNames().size(), false},
             {"Groups", (long long)groups, false},
-            {"Items", (long long)store.ItemsByName.size(), false},
-            {"MaxPathId", store.MaxPathId, false},
-            {"MaxCompanyNameId", store.MaxCompanyNameId, false},
-            {"MaxSignNameId", store.MaxSignNameId, false},
-            {"MaxProcessItemId", store.MaxProcessItemId, false}};
+            {"Items", (long long)store.ItemsByName().size(), false},
+            {"MaxPathId", store.MaxPathId(), false},
+            {"MaxCompanyNameId", store.MaxCompanyNameId(), false},
+            {"MaxSignNameId", store.MaxSignNameId(), false},
+            {"MaxProcessItemId", store.MaxProcessItemId(), false}};
 }
 
 std::wstring Wide(const char* text)

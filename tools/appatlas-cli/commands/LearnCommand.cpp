@@ -90,7 +90,7 @@ int Run(const CommandSyntax& syntax, const ParsedArguments& args)
     // Every learned item was loaded while it was tried, but an empty
     // library that learned nothing still has its empty sections.
     ProcessLibData check;
-    if (check.LoadFromText(document.c_str(), document.size()) != ProcessLibData::kLoaded)
+    if (!check.LoadFromText(document.c_str(), document.size()))
         return ReportUnusable(L"the library would not load (" + check.LoadFailure() + L"): nothing written");
     if (input.Store != nullptr && !OnlyAdds(CompareLibraries(*input.Store, check)))
         return ReportUnusable(L"the given library would not read back as it was: nothing written");

@@ -38,7 +38,7 @@ bool ReadInput(const std::wstring& path, LintInput& input, std::wstring& error)
     LibraryFileCheck check = CheckLibraryFile(path, CheckDepth::Document);
     if (check.Verdict == LibraryVerdict::CompatTooNew) {
         VqDatLibContent content;
-        if (ReadLibraryFile(path, content) != kLibraryFileAccepted) {
+        if (!ReadLibraryFile(path, content)) {
             error = L"the payload cannot be read";
             return false;
         }

@@ -20,7 +20,7 @@ int Run(const CommandSyntax& syntax, const ParsedArguments& args)
     if (check.Verdict == LibraryVerdict::CompatTooNew) {
         // The document is still there to read; only the module refuses it.
         VqDatLibContent content;
-        if (ReadLibraryFile(spooled.Path(), content) != kLibraryFileAccepted)
+        if (!ReadLibraryFile(spooled.Path(), content))
             return ReportUnusable(spooled.Name() + L": the payload cannot be read");
         check.Document.assign(content.Text.get(), content.TextLength);
     }

@@ -60,7 +60,7 @@ LibraryFileCheck CheckLibraryFile(const std::wstring& path, CheckDepth depth)
         return check;
     }
     VqDatLibContent content;
-    if (ReadLibraryFile(path, content) != kLibraryFileAccepted) {
+    if (!ReadLibraryFile(path, content)) {
         check.Verdict = LibraryVerdict::PayloadUnreadable;
         return check;
     }
@@ -71,7 +71,7 @@ LibraryFileCheck CheckLibraryFile(const std::wstring& path, CheckDepth depth)
     }
 
     auto store = std::make_unique<ProcessLibData>();
-    if (store->LoadFromText(content.Text.get(), content.TextLength) != ProcessLibData::kLoaded) {
+    if (!store->LoadFromText(content.Text.get(), content.TextLength)) {
         check.LoadFailure = store->LoadFailure();
         check.Verdict = LibraryVerdict::DocumentDoesNotLoad;
         return check;

@@ -8,7 +8,7 @@ DocumentLoad CheckDocumentLoads(const std::string& document)
 {
     DocumentLoad result;
     ProcessLibData store;
-    result.Loads = store.LoadFromText(document.c_str(), document.size()) == ProcessLibData::kLoaded;
+    result.Loads = store.LoadFromText(document.c_str(), document.size());
     if (result.Loads) return result;
     for (const LintFinding& finding : LintLibraryText(document.c_str(), document.size())) {
         if (!finding.Error) continue;

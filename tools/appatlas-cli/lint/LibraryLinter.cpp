@@ -117,7 +117,7 @@ public:
             ProcessLibData store;
             const bool anyError =
                 std::any_of(findings_.begin(), findings_.end(), [](const LintFinding& f) { return f.Error; });
-            if (store.LoadFromText(raw_, length_) != ProcessLibData::kLoaded) {
+            if (!store.LoadFromText(raw_, length_)) {
                 if (!anyError) Add(1, 1, "load-fails", true, L"the module refuses this library: " + store.LoadFailure());
             } else {
                 AddMatchFindings(store);
