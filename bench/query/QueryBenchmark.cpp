@@ -1,6 +1,7 @@
 // Query throughput on the 100,000-item synthetic library, per deciding stage:
 // directory (in the matcher and through appatlas.dll), company (the version
-// resource of this executable, read on every query), signer answered from the
+// resource of this executable and of a copy of it that no process has
+// loaded, read on every query), signer answered from the
 // cache, and the first, uncached signer lookup of a signed file.
 //
 // usage: appatlas-bench-query [SIGNED.exe]   (without it the signer rows are
@@ -304,7 +305,24 @@ int wmain(int argc, wchar_t** argv)
         long matched = 0;
         const Stopwatch clock;
         for (long q = 0; q < queries; ++q) matched += query->QueryProcessInfo(self.c_str(), nullptr);
-        Row("company stage (version resource), QueryProcessInfo", matched, clock);
+        Row("company stage, this executable, QueryProcessInfo", matched, clock);
+    }
+    // A module the process was loaded from has its resources read from
+    // memory; a copy of it is what a host meets in the field: a file no
+    // process of its own has loaded.
+    {
+        // Same name, another folder: the name is what the library lists.
+        const std::wstring folder = work + L"\\company";
+        const std::wstring copy = folder + L"\\appatlas-bench-query.exe";
+        CreateDirectoryW(folder.c_str(), nullptr);
+        CopyFileW(self.c_str(), copy.c_str(), FALSE);
+        const long queries = 200;
+        long matched = 0;
+        const Stopwatch clock;
+        for (long q = 0; q < queries; ++q) matched += query->QueryProcessInfo(copy.c_str(), nullptr);
+        Row("company stage, a file no process has loaded", matched, clock);
+        DeleteFileW(copy.c_str());
+        RemoveDirectoryW(folder.c_str());
     }
 
     if (!signedFile.empty()) {

@@ -12,7 +12,7 @@ namespace appatlas {
 
 const FileFactReaders kFileFactReaders = {GetFileCompanyName, GetFileSignerName};
 
-const FactStage kFactStages[2] = {
+constexpr FactStage kFactStages[2] = {
     {MatchStage::Company, L"Company", &FileFactReaders::CompanyName, FindCompanyNameIndex, CompanyStageId,
      StageAnswer::WhenSettled},
     // The signer is the strongest fact: its first item answers, whatever
@@ -20,6 +20,16 @@ const FactStage kFactStages[2] = {
     {MatchStage::Signer, L"Signer", &FileFactReaders::SignerName, FindSignNameIndex, SignerStageId,
      StageAnswer::FirstSelected},
 };
+
+// Tools index what each stage did by its MatchStage: the numbering is the
+// order of the rows.
+constexpr bool StagesAreNumberedInTheirOrder()
+{
+    for (size_t i = 0; i < sizeof kFactStages / sizeof kFactStages[0]; ++i)
+        if (kFactStages[i].Stage != MatchStage(i + 1)) return false;
+    return true;
+}
+static_assert(StagesAreNumberedInTheirOrder(), "a fact stage's MatchStage differs from its place in kFactStages");
 
 const wchar_t* StageName(MatchStage stage)
 {

@@ -61,7 +61,8 @@ struct FactStage {
 
 // The fact stages, in the order the matcher runs them; each starts again
 // from all the candidates and runs only when the stages before it leave the
-// choice open. Adding a stage: a MatchStage, a reader, the item's id, a row.
+// choice open. Adding a stage: a MatchStage, a reader (a FileFactReaders
+// member and its kFileFactReaders entry), the item's id, a row.
 extern const FactStage kFactStages[2];
 const size_t kStageCount = 1 + sizeof kFactStages / sizeof kFactStages[0];
 

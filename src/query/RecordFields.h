@@ -89,4 +89,20 @@ constexpr bool PoolsEveryItemText()
 }
 static_assert(PoolsEveryItemText(), "the record's item texts and the store's pooled texts differ");
 
+// The size ProcessLibInfo has when it holds exactly the fields above, laid
+// out in their order as the compiler lays out a struct: a member of the
+// header without a row (which no code would ever fill) changes it.
+constexpr size_t LaidOutRecordSize()
+{
+    size_t offset = 0, alignment = 1;
+    for (const RecordField& field : kRecordFields) {
+        const size_t size = field.IsText() ? sizeof(const wchar_t*) : sizeof(int);
+        const size_t align = field.IsText() ? alignof(const wchar_t*) : alignof(int);
+        offset = (offset + align - 1) / align * align + size;
+        alignment = align > alignment ? align : alignment;
+    }
+    return (offset + alignment - 1) / alignment * alignment;
+}
+static_assert(LaidOutRecordSize() == sizeof(ProcessLibInfo), "ProcessLibInfo has a member that no record field fills");
+
 }  // namespace appatlas

@@ -24,7 +24,7 @@ void PutU32(std::string& file, size_t offset, uint32_t value)
 struct HeaderCase {
     const char* name;
     std::function<std::string()> make;
-    int headerValid;
+    HeaderVerdict verdict;
     int readOk;
     std::string text;  // expected payload when readOk
 };
@@ -53,22 +53,22 @@ TEST_F(LibraryFileTest, HeaderTestsAndReadOutcomes)
     // One case a line, as the table it is.
     // clang-format off
     const HeaderCase cases[] = {
-        {"valid", [&] { return Packed(doc); }, 1, 1, doc},
-        {"79 bytes", [&] { return Packed(doc).substr(0, 79); }, 0, 0, ""},
-        {"80 bytes, empty region", [] { return EmptyRegion80(); }, 1, 1, ""},
-        {"bad magic", [&] { std::string f = Packed(doc); f[0] = 'X'; return f; }, 0, 0, ""},
-        {"FileSize one more", [&] { std::string f = Packed(doc); PutU32(f, 24, uint32_t(f.size() + 1)); return f; }, 0, 0, ""},
-        {"FileSize one less", [&] { std::string f = Packed(doc); PutU32(f, 24, uint32_t(f.size() - 1)); return f; }, 0, 0, ""},
+        {"valid", [&] { return Packed(doc); }, HeaderVerdict::Valid, 1, doc},
+        {"79 bytes", [&] { return Packed(doc).substr(0, 79); }, HeaderVerdict::TooSmall, 0, ""},
+        {"80 bytes, empty region", [] { return EmptyRegion80(); }, HeaderVerdict::Valid, 1, ""},
+        {"bad magic", [&] { std::string f = Packed(doc); f[0] = 'X'; return f; }, HeaderVerdict::BadMagic, 0, ""},
+        {"FileSize one more", [&] { std::string f = Packed(doc); PutU32(f, 24, uint32_t(f.size() + 1)); return f; }, HeaderVerdict::SizeMismatch, 0, ""},
+        {"FileSize one less", [&] { std::string f = Packed(doc); PutU32(f, 24, uint32_t(f.size() - 1)); return f; }, HeaderVerdict::SizeMismatch, 0, ""},
         {"region ends at size", [&] { std::string f = Packed(doc, 0) + "tail"; PutU32(f, 24, uint32_t(f.size()));
-                                       PutU32(f, 40, uint32_t(f.size() - 80)); return f; }, 1, 1, doc + "tail"},
-        {"region one past size", [&] { std::string f = Packed(doc); PutU32(f, 40, uint32_t(f.size() - 79)); return f; }, 0, 0, ""},
-        {"offset beyond size", [&] { std::string f = Packed(doc); PutU32(f, 36, uint32_t(f.size() + 1)); PutU32(f, 40, 0); return f; }, 0, 0, ""},
-        {"offset at size, no data", [&] { std::string f = Packed(doc); PutU32(f, 36, uint32_t(f.size())); PutU32(f, 40, 0); return f; }, 1, 1, ""},
-        {"DataLength all ones", [&] { std::string f = Packed(doc); PutU32(f, 36, 4); PutU32(f, 40, 0xFFFFFFFFu); return f; }, 0, 0, ""},
-        {"scramble method 0", [&] { std::string f = Packed(doc); PutU32(f, 44, 0); return f; }, 1, 0, ""},
-        {"scramble method 2", [&] { std::string f = Packed(doc); PutU32(f, 44, 2); return f; }, 1, 0, ""},
-        {"key 0 stores plain text", [&] { return Packed(doc, 0); }, 1, 1, doc},
-        {"compat level 2 is not the container's business", [&] { return Packed(doc, 0x33, 2); }, 1, 1, doc},
+                                       PutU32(f, 40, uint32_t(f.size() - 80)); return f; }, HeaderVerdict::Valid, 1, doc + "tail"},
+        {"region one past size", [&] { std::string f = Packed(doc); PutU32(f, 40, uint32_t(f.size() - 79)); return f; }, HeaderVerdict::RegionBeyondFile, 0, ""},
+        {"offset beyond size", [&] { std::string f = Packed(doc); PutU32(f, 36, uint32_t(f.size() + 1)); PutU32(f, 40, 0); return f; }, HeaderVerdict::OffsetBeyondFile, 0, ""},
+        {"offset at size, no data", [&] { std::string f = Packed(doc); PutU32(f, 36, uint32_t(f.size())); PutU32(f, 40, 0); return f; }, HeaderVerdict::Valid, 1, ""},
+        {"DataLength all ones", [&] { std::string f = Packed(doc); PutU32(f, 36, 4); PutU32(f, 40, 0xFFFFFFFFu); return f; }, HeaderVerdict::RegionBeyondFile, 0, ""},
+        {"scramble method 0", [&] { std::string f = Packed(doc); PutU32(f, 44, 0); return f; }, HeaderVerdict::Valid, 0, ""},
+        {"scramble method 2", [&] { std::string f = Packed(doc); PutU32(f, 44, 2); return f; }, HeaderVerdict::Valid, 0, ""},
+        {"key 0 stores plain text", [&] { return Packed(doc, 0); }, HeaderVerdict::Valid, 1, doc},
+        {"compat level 2 is not the container's business", [&] { return Packed(doc, 0x33, 2); }, HeaderVerdict::Valid, 1, doc},
     };
     // clang-format on
     for (const HeaderCase& c : cases) {
@@ -77,7 +77,8 @@ TEST_F(LibraryFileTest, HeaderTestsAndReadOutcomes)
         WriteBytes(path, bytes);
 
         LibraryFileHeader header;
-        EXPECT_EQ(c.headerValid, CheckLibraryFileHeader(path, header));
+        EXPECT_EQ(c.verdict, InspectLibraryFileHeader(path, header));
+        EXPECT_EQ(c.verdict == HeaderVerdict::Valid, CheckLibraryFileHeader(path, header));
         if (bytes.size() >= 80) {
             EXPECT_EQ(0, std::memcmp(&header, bytes.data(), 80)) << "header holds the bytes read";
         }

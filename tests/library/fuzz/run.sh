@@ -3,11 +3,11 @@
 # AddressSanitizer, natively, with the platform calls they make supplied by
 # standin/. Seeded with the sample library.
 # Usage: tests/library/fuzz/run.sh [seconds]   (default 60)
-# Builds in build-fuzz/reader beside this script's tree root.
+# Builds in fuzz/reader of the build tree (APPATLAS_BUILD_DIR, or build/).
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../../../scripts/fuzz.sh"
-out=${READER_FUZZ_DIR:-$root/build-fuzz/reader}
+out=${READER_FUZZ_DIR:-$build/fuzz/reader}
 
 # TinyXML with Debian's patches, as the module builds it: the build tree's
 # copy when there is one.

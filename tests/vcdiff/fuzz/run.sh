@@ -1,12 +1,13 @@
 #!/bin/sh
 # Fuzzes the VCDIFF decoder with libFuzzer and AddressSanitizer.
 # Usage: tests/vcdiff/fuzz/run.sh [seconds]   (default 60)
-# Builds natively with clang in build-fuzz/ beside this script's tree root,
+# Builds natively with clang in fuzz/vcdiff of the build tree (APPATLAS_BUILD_DIR,
+# or build/),
 # seeds the corpus with real deltas (ours and xdelta3's), then runs.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../../../scripts/fuzz.sh"
-out=${VCDIFF_FUZZ_DIR:-$root/build-fuzz/vcdiff}
+out=${VCDIFF_FUZZ_DIR:-$build/fuzz/vcdiff}
 
 mkdir -p "$out/corpus"
 # The whole codec (the decoder and the encoder that seeds it) is portable.

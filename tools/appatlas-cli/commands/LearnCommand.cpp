@@ -5,6 +5,7 @@
 #include "commands/Command.h"
 #include "commands/OutputFile.h"
 #include "output/Console.h"
+#include "output/QuotedText.h"
 #include "output/RowPrinter.h"
 #include "system/AbsolutePath.h"
 #include "system/FileBytes.h"
@@ -12,11 +13,6 @@
 namespace appatlas {
 
 namespace {
-
-std::wstring Quoted(const std::wstring& text)
-{
-    return L"\"" + text + L"\"";
-}
 
 const wchar_t* DecidingTable(MatchStage stage)
 {

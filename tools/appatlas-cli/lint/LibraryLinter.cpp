@@ -7,6 +7,7 @@
 #include "library/ItemPositions.h"
 #include "library/LineEnds.h"
 #include "library/ProcessLibData.h"
+#include "output/QuotedText.h"
 
 #include <windows.h>
 #include <tinyxml.h>
@@ -50,11 +51,6 @@ size_t Utf8SequenceLength(const std::string& text, size_t i)
 {
     unsigned code;
     return DecodeUtf8(text.data() + i, text.size() - i, code);
-}
-
-std::wstring Quoted(const std::wstring& text)
-{
-    return L"\"" + text + L"\"";
 }
 
 // Equal when every letter is folded, not only A-Z: what an author means by
