@@ -19,17 +19,10 @@ bool InsideBuffer(const std::vector<BYTE>& buffer, const void* value, size_t byt
     return at >= begin && at <= end && bytes <= size_t(end - at);
 }
 
-}  // namespace
-
-std::wstring GetFileVersionString(const wchar_t* path, const wchar_t* name)
+// The value of name in the first translation's string table of a version
+// resource as GetFileVersionInfoW copies it.
+std::wstring VersionStringOf(const std::vector<BYTE>& buffer, const wchar_t* name)
 {
-    DWORD ignored = 0;
-    const DWORD size = GetFileVersionInfoSizeW(path, &ignored);
-    if (size == 0) return std::wstring();
-
-    std::vector<BYTE> buffer(size, 0);
-    if (!GetFileVersionInfoW(path, 0, size, buffer.data())) return std::wstring();
-
     void* translation = nullptr;
     UINT translationBytes = 0;
     if (!VerQueryValueW(buffer.data(), L"\\VarFileInfo\\Translation", &translation, &translationBytes) ||
@@ -59,9 +52,29 @@ std::wstring GetFileVersionString(const wchar_t* path, const wchar_t* name)
     return std::wstring(text, end);
 }
 
+}  // namespace
+
+std::wstring GetFileVersionString(const wchar_t* path, const wchar_t* name)
+{
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(path, &ignored);
+    if (size == 0) return std::wstring();
+
+    std::vector<BYTE> buffer(size, 0);
+    if (!GetFileVersionInfoW(path, 0, size, buffer.data())) return std::wstring();
+    return VersionStringOf(buffer, name);
+}
+
 std::wstring GetFileCompanyName(const wchar_t* path)
 {
     return GetFileVersionString(path, L"CompanyName");
+}
+
+std::wstring ReadFileCompanyNameOnce(const wchar_t* path)
+{
+    std::vector<BYTE> buffer(65536, 0);
+    if (!GetFileVersionInfoW(path, 0, DWORD(buffer.size()), buffer.data())) return std::wstring();
+    return VersionStringOf(buffer, L"CompanyName");
 }
 
 }  // namespace appatlas

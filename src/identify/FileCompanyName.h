@@ -13,4 +13,12 @@ std::wstring GetFileCompanyName(const wchar_t* path);
 // the same way.
 std::wstring GetFileVersionString(const wchar_t* path, const wchar_t* name);
 
+// The same CompanyName with one copy of the version resource instead of
+// two, for tools that read many files: the matcher asks for the resource's
+// size and then for the resource, and each call opens and maps the file. A
+// resource states its length in 16 bits, so a 64 KiB buffer takes any one
+// whole in a single call. Where the size query finds no resource, that call
+// fails too. A value without NUL runs to that larger buffer's end.
+std::wstring ReadFileCompanyNameOnce(const wchar_t* path);
+
 }  // namespace appatlas

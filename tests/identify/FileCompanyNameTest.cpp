@@ -17,9 +17,12 @@ struct CompanyCase {
 
 class CompanyNameOfFixture : public ::testing::TestWithParam<CompanyCase> {};
 
+// The tools' one-read form answers as the matcher's reader does.
 TEST_P(CompanyNameOfFixture, ReadsTheFirstTranslationsTable)
 {
-    EXPECT_EQ(GetParam().expected, GetFileCompanyName(FixturePath(GetParam().fixture).c_str()));
+    const std::wstring path = FixturePath(GetParam().fixture);
+    EXPECT_EQ(GetParam().expected, GetFileCompanyName(path.c_str()));
+    EXPECT_EQ(GetParam().expected, ReadFileCompanyNameOnce(path.c_str()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Windres, CompanyNameOfFixture,
@@ -52,8 +55,11 @@ protected:
 TEST_F(CompanyNameOfWrittenResource, CutsAtANulInsideTheStatedLength)
 {
     const std::wstring value(L"Before\0After\0", 13);
-    EXPECT_EQ(L"Before", GetFileCompanyName(WithCompanyName(value, 13).c_str()));
-    EXPECT_EQ(L"Whole Co", GetFileCompanyName(WithCompanyName(std::wstring(L"Whole Co\0", 9), 9).c_str()));
+    const std::wstring cut = WithCompanyName(value, 13), whole = WithCompanyName(std::wstring(L"Whole Co\0", 9), 9);
+    for (auto read : {GetFileCompanyName, ReadFileCompanyNameOnce}) {
+        EXPECT_EQ(L"Before", read(cut.c_str()));
+        EXPECT_EQ(L"Whole Co", read(whole.c_str()));
+    }
 }
 
 // The stated length is not used: real resources state lengths shorter than
@@ -61,8 +67,11 @@ TEST_F(CompanyNameOfWrittenResource, CutsAtANulInsideTheStatedLength)
 TEST_F(CompanyNameOfWrittenResource, TextRunsToItsNulWhateverTheStatedLength)
 {
     const std::wstring value(L"Full Name Co\0", 13);
-    for (WORD stated : {0, 1, 4, 13})
-        EXPECT_EQ(L"Full Name Co", GetFileCompanyName(WithCompanyName(value, stated).c_str())) << stated;
+    for (WORD stated : {0, 1, 4, 13}) {
+        const std::wstring path = WithCompanyName(value, stated);
+        EXPECT_EQ(L"Full Name Co", GetFileCompanyName(path.c_str())) << stated;
+        EXPECT_EQ(L"Full Name Co", ReadFileCompanyNameOnce(path.c_str())) << stated;
+    }
 }
 
 }  // namespace

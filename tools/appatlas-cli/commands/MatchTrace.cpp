@@ -6,13 +6,13 @@
 
 namespace appatlas {
 
-MatchTrace::MatchTrace(const ProcessLibData& store, const std::wstring& path)
+MatchTrace::MatchTrace(const ProcessLibData& store, const std::wstring& path, const FileFactReaders& readers)
 {
     for (size_t i = 1; i < kStageCount; ++i) Stages[i].Stage = kFactStages[i - 1].Stage;
     FileName = ToLowerCopy(GetFileNameOfPath(path));
     const ProcessLibData::ItemRange range = store.ItemsNamed(FileName);
     for (auto it = range.first; it != range.second; ++it) Candidates.push_back(&it->second);
-    Answer = FindProcessItem(store, path.c_str(), kFileFactReaders, this);
+    Answer = FindProcessItem(store, path.c_str(), readers, this);
 }
 
 void MatchTrace::Keys(const DirectoryKeys& keys)

@@ -21,7 +21,9 @@ struct StageTrace {
 // trace keeps what each stage read and chose.
 class MatchTrace : public MatchObserver {
 public:
-    MatchTrace(const ProcessLibData& store, const std::wstring& path);
+    // readers: how the stages read the file; the module's own by default.
+    MatchTrace(const ProcessLibData& store, const std::wstring& path,
+               const FileFactReaders& readers = kFileFactReaders);
 
     void Keys(const DirectoryKeys& keys) override;
     void FileText(MatchStage stage, const std::wstring& text, int id) override;

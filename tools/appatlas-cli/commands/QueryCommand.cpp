@@ -4,6 +4,8 @@
 #include "commands/PathList.h"
 #include "commands/Progress.h"
 #include "diagnosis/LibraryFileCheck.h"
+#include "identify/FileCompanyName.h"
+#include "identify/FileSignerName.h"
 #include "output/Console.h"
 #include "output/RecordFields.h"
 #include "system/FileBytes.h"
@@ -40,6 +42,11 @@ void PrintText(const Row& row)
     }
 }
 
+// The trace reads the file as the module does, but with one copy of its
+// version resource where the module makes two: the module's answer has read
+// the file already, and the walk should cost little more than that answer.
+const FileFactReaders kTraceReaders = {ReadFileCompanyNameOnce, GetFileSignerName};
+
 // The row of one path: the module's answer, and from the matcher's own code
 // the stage that decided it and the file's texts it read. Safe to run on
 // several threads at once: the module's queries are, once loaded, and the
@@ -51,7 +58,7 @@ bool AnswerPath(const QueryObject& query, const ProcessLibData& store, const std
     if (query->QueryProcessInfo(path.c_str(), &info) != APPATLAS_KNOWN) info = nullptr;
     const auto freeRecord = [&query](ProcessLibInfo* record) { query->FreeProcessInfo(record); };
     const std::unique_ptr<ProcessLibInfo, decltype(freeRecord)> record(info, freeRecord);
-    const MatchTrace trace(store, path);
+    const MatchTrace trace(store, path, kTraceReaders);
     row.Set("ExePath", path).Set("Exists", IsExistingFile(path)).Set("Found", info != nullptr);
     row.Set("Stage", trace.DecidingStage());
     if (const std::wstring* company = trace.FileTextOf(MatchStage::Company)) row.Set("FileCompanyName", *company);
