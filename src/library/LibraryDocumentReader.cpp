@@ -15,6 +15,7 @@
 #include "environment/TextUtils.h"
 #include "library/DocumentShape.h"
 #include "library/ElementAttributes.h"
+#include "library/ItemAttributes.h"
 #include "library/LineEnds.h"
 #include "library/ParseArena.h"
 #include "library/ProcessLibData.h"
@@ -22,6 +23,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -100,46 +102,18 @@ TiXmlElement* FirstEntry(TiXmlNode& parent)
     return first == nullptr ? nullptr : first->ToElement();
 }
 
-// Item attributes in one pass over the element's attribute list; for each
-// field the first attribute with a matching name wins.
-enum ItemField {
-    kId,
-    kPathIndex,
-    kPathLevel,
-    kCompanyNameIndex,
-    kSignNameIndex,
-    kProcessType,
-    kCanClose,
-    kDisplayName,
-    kDescription,
-    kSoftId,
-    kFieldCount
-};
-struct FieldName {
-    const char* text;
-    size_t length;
-};
-#define ITEM_FIELD(name)                                                                                               \
-    {                                                                                                                  \
-        name, sizeof(name) - 1                                                                                         \
-    }
-const FieldName kItemFields[kFieldCount] = {
-    ITEM_FIELD("id"),
-    ITEM_FIELD("PathIndex"),
-    ITEM_FIELD("PathLevel"),
-    ITEM_FIELD("CompanyNameIndex"),
-    ITEM_FIELD("SignNameIndex"),
-    ITEM_FIELD("ProcessType"),
-    ITEM_FIELD("CanClose"),
-    ITEM_FIELD("DisplayName"),
-    ITEM_FIELD("Description"),
-    ITEM_FIELD("SoftId"),
-};
-#undef ITEM_FIELD
+// The lengths of the item attributes' names, for a quick test before each
+// comparison.
+constexpr auto kItemAttributeNameLengths = [] {
+    std::array<size_t, kItemAttributeCount> lengths{};
+    for (size_t f = 0; f < kItemAttributeCount; ++f)
+        while (kItemAttributes[f].Name[lengths[f]] != '\0') ++lengths[f];
+    return lengths;
+}();
 
-bool NamesField(const TiXmlAttribute& attribute, size_t length, int field)
+bool NamesField(const TiXmlAttribute& attribute, size_t length, size_t field)
 {
-    return kItemFields[field].length == length && AttributeNameIs(attribute.Name(), kItemFields[field].text);
+    return kItemAttributeNameLengths[field] == length && AttributeNameIs(attribute.Name(), kItemAttributes[field].Name);
 }
 
 // The field that each attribute position named in the previous item. A
@@ -166,20 +140,20 @@ ProcessItem ReadItem(const TiXmlElement& element, std::wstring_view name, TextPo
     // For each field the first attribute that names it wins. Field names
     // differ, so an attribute names one field at most, and the guessed one
     // is the one the search would find.
-    const char* values[kFieldCount] = {};
+    const char* values[kItemAttributeCount] = {};
     size_t position = 0;
     for (const TiXmlAttribute* a = element.FirstAttribute(); a != nullptr; a = a->Next(), ++position) {
         const size_t length = a->NameTStr().size();
         const int guess = guesses.At(position);
-        if (guess >= 0 && values[guess] == nullptr && NamesField(*a, length, guess)) {
+        if (guess >= 0 && values[guess] == nullptr && NamesField(*a, length, size_t(guess))) {
             values[guess] = a->Value();
             continue;
         }
         int named = -1;
-        for (int f = 0; f < kFieldCount; ++f) {
+        for (size_t f = 0; f < kItemAttributeCount; ++f) {
             if (values[f] == nullptr && NamesField(*a, length, f)) {
                 values[f] = a->Value();
-                named = f;
+                named = int(f);
                 break;
             }
         }
@@ -187,16 +161,13 @@ ProcessItem ReadItem(const TiXmlElement& element, std::wstring_view name, TextPo
     }
     ProcessItem item;
     item.Name = name;
-    item.Id = ParseIntegerText(values[kId]);
-    item.DisplayName = texts.AddUtf8(values[kDisplayName]);
-    item.Description = texts.AddUtf8(values[kDescription]);
-    item.PathIndex = ParseIntegerText(values[kPathIndex]);
-    item.PathLevel = ParseIntegerText(values[kPathLevel]);
-    item.CompanyNameIndex = ParseIntegerText(values[kCompanyNameIndex]);
-    item.SignNameIndex = ParseIntegerText(values[kSignNameIndex]);
-    item.ProcessType = ParseIntegerText(values[kProcessType]);
-    item.CanClose = ParseIntegerText(values[kCanClose]);
-    item.SoftId = texts.AddUtf8(values[kSoftId]);
+    for (size_t f = 0; f < kItemAttributeCount; ++f) {
+        const ItemAttribute& attribute = kItemAttributes[f];
+        if (attribute.Integer != nullptr)
+            item.*attribute.Integer = ParseIntegerText(values[f]);
+        else
+            item.*attribute.Text = texts.AddUtf8(values[f]);
+    }
     return item;
 }
 

@@ -52,7 +52,7 @@ constexpr RecordField IntegerField(const char* name, int ProcessLibRecord::*inte
 // Every field of the record, once, in ProcessLibInfo's order. Filling the
 // record, sizing and packing the host's copy, and the tool's columns all
 // walk this list; a new field is a row here (and its member in the header,
-// the record, the item and the reader's attribute table).
+// the record, the item and the item's attributes, kItemAttributes).
 constexpr RecordField kRecordFields[] = {
     IntegerField("Id", &ProcessLibRecord::Id, &ProcessLibInfo::Id, &ProcessItem::Id),
     TextFromItem("Name", &ProcessLibRecord::Name, &ProcessLibInfo::Name, &ProcessItem::Name),

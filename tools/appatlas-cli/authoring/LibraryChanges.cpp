@@ -1,42 +1,44 @@
 #include "authoring/LibraryChanges.h"
 
+#include "library/ItemAttributes.h"
+
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace appatlas {
 
 namespace {
 
-// The fields of an item a host sees, in the order a document writes them.
+// The fields of an item a host sees: its group's name, then every attribute
+// but the id that pairs the items.
 struct ItemField {
-    const wchar_t* Name;
+    std::wstring Name;
     ItemText ProcessItem::*Text;  // set for the text fields
     int ProcessItem::*Number;     // set for the integer fields
-    bool NamesTable;              // an id into Table
-    LibraryTable Table;
+    std::wstring_view (ProcessLibData::*TableText)(int id) const;  // set for an id into a table
 };
-const ItemField kItemFields[] = {
-    {L"Name", &ProcessItem::Name, nullptr, false, LibraryTable::Paths},
-    {L"DisplayName", &ProcessItem::DisplayName, nullptr, false, LibraryTable::Paths},
-    {L"Description", &ProcessItem::Description, nullptr, false, LibraryTable::Paths},
-    {L"PathIndex", nullptr, &ProcessItem::PathIndex, true, LibraryTable::Paths},
-    {L"PathLevel", nullptr, &ProcessItem::PathLevel, false, LibraryTable::Paths},
-    {L"CompanyNameIndex", nullptr, &ProcessItem::CompanyNameIndex, true, LibraryTable::CompanyNames},
-    {L"SignNameIndex", nullptr, &ProcessItem::SignNameIndex, true, LibraryTable::SignNames},
-    {L"ProcessType", nullptr, &ProcessItem::ProcessType, false, LibraryTable::Paths},
-    {L"CanClose", nullptr, &ProcessItem::CanClose, false, LibraryTable::Paths},
-    {L"SoftId", &ProcessItem::SoftId, nullptr, false, LibraryTable::Paths},
-};
+const std::vector<ItemField> kItemFields = [] {
+    std::vector<ItemField> fields = {{L"Name", &ProcessItem::Name, nullptr, nullptr}};
+    for (const ItemAttribute& attribute : kItemAttributes) {
+        if (attribute.Integer == &ProcessItem::Id) continue;
+        const std::string name = attribute.Name;
+        fields.push_back({std::wstring(name.begin(), name.end()), attribute.Text, attribute.Integer,
+                          attribute.TableText});
+    }
+    return fields;
+}();
 
 FieldValue ValueOf(const ItemField& field, const ProcessLibData& store, const ProcessItem& item)
 {
     FieldValue value;
     if (field.Text != nullptr) {
-        value.Text = item.*field.Text;
+        value.Text = std::wstring(item.*field.Text);
         return value;
     }
     value.IsNumber = true;
     value.Number = item.*field.Number;
-    if (field.NamesTable) value.Text = TableText(store, field.Table, item.*field.Number);
+    if (field.TableText != nullptr) value.Text = std::wstring((store.*field.TableText)(item.*field.Number));
     return value;
 }
 
@@ -47,8 +49,8 @@ bool Differs(const ItemField& field, const ProcessLibData& older, const ProcessI
 {
     if (field.Text != nullptr) return a.*field.Text != b.*field.Text;
     if (a.*field.Number != b.*field.Number) return true;
-    return field.NamesTable &&
-        TableText(older, field.Table, a.*field.Number) != TableText(newer, field.Table, b.*field.Number);
+    return field.TableText != nullptr &&
+        (older.*field.TableText)(a.*field.Number) != (newer.*field.TableText)(b.*field.Number);
 }
 
 std::vector<FieldChange> CompareItems(const ProcessLibData& older, const ProcessItem& a, const ProcessLibData& newer,
@@ -57,7 +59,8 @@ std::vector<FieldChange> CompareItems(const ProcessLibData& older, const Process
     std::vector<FieldChange> changes;
     for (const ItemField& field : kItemFields)
         if (Differs(field, older, a, newer, b))
-            changes.push_back({field.Name, field.NamesTable, ValueOf(field, older, a), ValueOf(field, newer, b)});
+            changes.push_back(
+                {field.Name.c_str(), field.TableText != nullptr, ValueOf(field, older, a), ValueOf(field, newer, b)});
     return changes;
 }
 

@@ -1,6 +1,7 @@
 #include "authoring/LibraryDocumentEditor.h"
 
 #include "environment/TextUtils.h"
+#include "library/ItemAttributes.h"
 #include "output/Console.h"
 #include "platform/AsciiFold.h"
 
@@ -73,7 +74,7 @@ void LibraryDocumentEditor::AddEntry(LibraryTable table, int id, const std::wstr
     section->InsertEndChild(entry);
 }
 
-void LibraryDocumentEditor::AddItem(const std::wstring& lowerName, const NewItem& item)
+void LibraryDocumentEditor::AddItem(const std::wstring& lowerName, const ProcessItem& item)
 {
     TiXmlElement* processes = Section("Processes");
     if (processes == nullptr) return;
@@ -89,16 +90,12 @@ void LibraryDocumentEditor::AddItem(const std::wstring& lowerName, const NewItem
         group = processes->InsertEndChild(added)->ToElement();
     }
     TiXmlElement element(ChildTag(*group, "Item"));
-    element.SetAttribute("id", item.Id);
-    element.SetAttribute("DisplayName", ToUtf8(item.DisplayName));
-    element.SetAttribute("Description", ToUtf8(item.Description));
-    element.SetAttribute("PathIndex", item.PathIndex);
-    element.SetAttribute("PathLevel", item.PathLevel);
-    element.SetAttribute("CompanyNameIndex", item.CompanyNameIndex);
-    element.SetAttribute("SignNameIndex", item.SignNameIndex);
-    element.SetAttribute("ProcessType", item.ProcessType);
-    element.SetAttribute("CanClose", item.CanClose);
-    element.SetAttribute("SoftId", ToUtf8(item.SoftId));
+    for (const ItemAttribute& attribute : kItemAttributes) {
+        if (attribute.Integer != nullptr)
+            element.SetAttribute(attribute.Name, item.*attribute.Integer);
+        else
+            element.SetAttribute(attribute.Name, ToUtf8(std::wstring(item.*attribute.Text)));
+    }
     group->InsertEndChild(element);
 }
 

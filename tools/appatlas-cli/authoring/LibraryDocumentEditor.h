@@ -1,5 +1,6 @@
 #pragma once
 #include "authoring/LibraryTables.h"
+#include "library/ProcessItem.h"
 
 #include <tinyxml.h>
 
@@ -7,21 +8,6 @@
 #include <string>
 
 namespace appatlas {
-
-// The fields of an item an authoring command writes, in the order a
-// document writes them.
-struct NewItem {
-    int Id = 0;
-    std::wstring DisplayName;
-    std::wstring Description;
-    int PathIndex = -1;
-    int PathLevel = 0;
-    int CompanyNameIndex = -1;
-    int SignNameIndex = -1;
-    int ProcessType = 0;
-    int CanClose = 1;
-    std::wstring SoftId;
-};
 
 // A library document that entries and items are added to. The given
 // document is kept as the module's parser reads it (its elements,
@@ -39,7 +25,9 @@ public:
     void AddEntry(LibraryTable table, int id, const std::wstring& text);
     // Adds the item after the items of its file name (lowerName), in the
     // last group of that name, or in a new group at the end.
-    void AddItem(const std::wstring& lowerName, const NewItem& item);
+    // Every attribute of the item is written, in the order of
+    // kItemAttributes; its Name is the group's.
+    void AddItem(const std::wstring& lowerName, const ProcessItem& item);
 
     // The module loads no library with a table section that has no entry.
     // Each such section gets one with id 0 and an empty text, which no item

@@ -107,11 +107,11 @@ LearnOutcome LibraryLearner::Learn(const ExecutableFacts& facts)
         outcome.Result = LearnResult::NoSuchFile;
         return outcome;
     }
-    NewItem item;
-    item.Description = !facts.FileDescription.empty() ? facts.FileDescription
-        : !facts.ProductName.empty()                  ? facts.ProductName
-                                                      : facts.Name;
-    item.DisplayName = !facts.ProductName.empty() ? facts.ProductName : item.Description;
+    ProcessItem item;
+    item.Description = texts_.Add(!facts.FileDescription.empty() ? facts.FileDescription
+                                  : !facts.ProductName.empty()   ? facts.ProductName
+                                                                 : facts.Name);
+    item.DisplayName = !facts.ProductName.empty() ? texts_.Add(facts.ProductName) : item.Description;
 
     const ProcessLibData* store = current_.Store.get();
     if (store != nullptr) {
@@ -148,7 +148,7 @@ LearnOutcome LibraryLearner::Learn(const ExecutableFacts& facts)
             continue;  // without a directory key this is the form for any directory
         }
         const bool inDirectory = !attempt.AnyDirectory && ids[0] != -1;
-        NewItem candidate = item;
+        ProcessItem candidate = item;
         candidate.PathIndex = inDirectory ? ids[0] : -1;
         candidate.PathLevel = inDirectory ? (HasBackslash(facts.Directory) ? 2 : 1) : 0;
         candidate.CompanyNameIndex = attempt.Stage == MatchStage::Company ? ids[1] : -1;

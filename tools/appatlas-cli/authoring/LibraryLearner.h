@@ -3,6 +3,7 @@
 #include "authoring/LibraryDocumentEditor.h"
 #include "identify/MatchAnalysis.h"
 #include "identify/ProcessMatcher.h"
+#include "library/TextPool.h"
 
 #include <map>
 #include <memory>
@@ -23,7 +24,7 @@ enum class LearnResult {
 struct LearnOutcome {
     LearnResult Result = LearnResult::Refused;
     MatchStage Stage = MatchStage::Directory;  // Learned: the stage that decides it
-    NewItem Item;                              // Learned: the item added
+    ProcessItem Item;  // Learned: the item added; its texts live as long as the learner
     int DecidingId = -1;                       // Learned: the Paths, CompanyNames or SignNames id of the stage
     std::wstring DecidingText;
     int KnownId = -1;  // AlreadyKnown: the item that answers
@@ -64,6 +65,7 @@ private:
 
     LibraryDocumentEditor document_;
     Library current_;
+    TextPool texts_;  // the learned items' texts
 };
 
 }  // namespace appatlas
