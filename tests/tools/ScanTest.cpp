@@ -75,11 +75,12 @@ TEST(CliScan, FindsAndIdentifiesThisProcessThroughTheModule)
             EXPECT_EQ(L"The scan test", process["DisplayName"].Text());
             EXPECT_EQ(OwnArchitecture(), process["Architecture"].Text());
         }
-        if (process["ExeName"].Text() == L"appatlas-cli.exe") {
+        // Other tests may run the tool at the same time: the one this test
+        // started is known by its parent, this process.
+        if (process["ExeName"].Text() == L"appatlas-cli.exe" &&
+            process["ParentProcessId"].Integer() == (long long)GetCurrentProcessId()) {
             tool = true;
             EXPECT_FALSE(process["Found"].Boolean());
-            // The tool's parent is this test.
-            EXPECT_EQ((long long)GetCurrentProcessId(), process["ParentProcessId"].Integer());
         }
     }
     EXPECT_TRUE(self) << json.Out;
