@@ -51,25 +51,25 @@ HeaderVerdict OpenAndCheck(const std::wstring& path, LibraryFileHeader& header, 
 }
 
 // The payload of a file whose header passed the tests.
-bool ReadPayload(HANDLE file, VqDatLibContent& content)
+PayloadVerdict ReadPayload(HANDLE file, VqDatLibContent& content)
 {
     const LibraryFileHeader& header = content.Header;
     // The header tests bound DataLength by the file size, which GetFileSize
     // reports in 32 bits; DataLength + 1 must not wrap to a tiny buffer.
-    if (header.DataLength == 0xFFFFFFFFu) return false;
+    if (header.DataLength == 0xFFFFFFFFu) return PayloadVerdict::TooLong;
     std::unique_ptr<char[]> buffer(new (std::nothrow) char[size_t(header.DataLength) + 1]);
-    if (!buffer) return false;
+    if (!buffer) return PayloadVerdict::OutOfMemory;
 
     // With a high part of 0 the offset counts as unsigned, up to 4 GiB.
     LONG high = 0;
     SetLastError(NO_ERROR);
     if (SetFilePointer(file, LONG(header.DataOffset), &high, FILE_BEGIN) == INVALID_SET_FILE_POINTER &&
         GetLastError() != NO_ERROR)
-        return false;
+        return PayloadVerdict::CannotSeek;
     DWORD read = 0;
     if (!ReadFile(file, buffer.get(), header.DataLength, &read, nullptr) || read != header.DataLength)
-        return false;
-    if (header.ScrambleMethod != kScrambleXor) return false;
+        return PayloadVerdict::ShortRead;
+    if (header.ScrambleMethod != kScrambleXor) return PayloadVerdict::UnknownScramble;
 
     // The length is held in a local: a store through char* may alias the
     // header, and re-reading it on every byte would keep the loop from being
@@ -82,7 +82,7 @@ bool ReadPayload(HANDLE file, VqDatLibContent& content)
 
     content.Text = std::move(buffer);
     content.TextLength = header.DataLength;
-    return true;
+    return PayloadVerdict::Read;
 }
 
 }  // namespace
@@ -102,6 +102,19 @@ const wchar_t* DescribeHeaderVerdict(HeaderVerdict verdict)
     return L"unknown";
 }
 
+const wchar_t* DescribePayloadVerdict(PayloadVerdict verdict)
+{
+    switch (verdict) {
+    case PayloadVerdict::Read: return L"read";
+    case PayloadVerdict::TooLong: return L"DataLength leaves no room to read the payload";
+    case PayloadVerdict::OutOfMemory: return L"there is no memory for the payload";
+    case PayloadVerdict::CannotSeek: return L"the payload's offset cannot be reached";
+    case PayloadVerdict::ShortRead: return L"the payload could not be read whole";
+    case PayloadVerdict::UnknownScramble: return L"ScrambleMethod is not 1 (XOR)";
+    }
+    return L"unknown";
+}
+
 HeaderVerdict InspectLibraryFileHeader(const std::wstring& path, LibraryFileHeader& header)
 {
     UniqueHandle file;
@@ -113,13 +126,20 @@ bool CheckLibraryFileHeader(const std::wstring& path, LibraryFileHeader& header)
     return InspectLibraryFileHeader(path, header) == HeaderVerdict::Valid;
 }
 
-bool ReadLibraryFile(const std::wstring& path, VqDatLibContent& content)
+LibraryFileRead InspectLibraryFile(const std::wstring& path, VqDatLibContent& content)
 {
     content.Text.reset();
     content.TextLength = 0;
     UniqueHandle file;
-    if (OpenAndCheck(path, content.Header, file) != HeaderVerdict::Valid) return false;
-    return ReadPayload(file.Get(), content);
+    LibraryFileRead read;
+    read.Header = OpenAndCheck(path, content.Header, file);
+    if (read.Header == HeaderVerdict::Valid) read.Payload = ReadPayload(file.Get(), content);
+    return read;
+}
+
+bool ReadLibraryFile(const std::wstring& path, VqDatLibContent& content)
+{
+    return InspectLibraryFile(path, content).Succeeded();
 }
 
 bool ReadOpenLibraryFile(void* file, VqDatLibContent& content)
@@ -129,7 +149,7 @@ bool ReadOpenLibraryFile(void* file, VqDatLibContent& content)
     std::memset(&content.Header, 0, sizeof content.Header);
     if (SetFilePointer(file, 0, nullptr, FILE_BEGIN) != 0) return false;
     if (CheckHeader(file, content.Header) != HeaderVerdict::Valid) return false;
-    return ReadPayload(file, content);
+    return ReadPayload(file, content) == PayloadVerdict::Read;
 }
 
 }  // namespace appatlas

@@ -85,6 +85,14 @@ TEST_F(LibraryFileTest, HeaderTestsAndReadOutcomes)
 
         VqDatLibContent content;
         EXPECT_EQ(c.readOk, ReadLibraryFile(path, content));
+        VqDatLibContent inspected;
+        const LibraryFileRead read = InspectLibraryFile(path, inspected);
+        EXPECT_EQ(c.verdict, read.Header);
+        EXPECT_EQ(c.readOk, read.Succeeded());
+        // Of these files, only the scramble cases pass the header and fail.
+        if (c.verdict == HeaderVerdict::Valid && !c.readOk) {
+            EXPECT_EQ(PayloadVerdict::UnknownScramble, read.Payload);
+        }
         if (c.readOk) {
             ASSERT_TRUE(content.Text);
             EXPECT_EQ(c.text, std::string(content.Text.get(), content.TextLength));

@@ -37,20 +37,12 @@ bool ReadInput(const std::wstring& path, LintInput& input, std::wstring& error)
     if (magic != kLibraryFileMagic) return true;
     LibraryFileCheck check = CheckLibraryFile(path, CheckDepth::Document);
     if (check.Verdict == LibraryVerdict::CompatTooNew) {
-        VqDatLibContent content;
-        if (!ReadLibraryFile(path, content)) {
-            error = L"the payload cannot be read";
-            return false;
-        }
         LintFinding finding;
         finding.Rule = "compat-level-unsupported";
         finding.Error = true;
         finding.Message = DescribeLibraryVerdict(check) + L": every host refuses this data file";
         input.HeaderFindings.push_back(finding);
-        input.Document.assign(content.Text.get(), content.TextLength);
-        return true;
-    }
-    if (check.Verdict != LibraryVerdict::Usable) {
+    } else if (check.Verdict != LibraryVerdict::Usable) {
         error = DescribeLibraryVerdict(check);
         return false;
     }

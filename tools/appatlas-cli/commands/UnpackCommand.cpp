@@ -15,15 +15,9 @@ int Run(const CommandSyntax& syntax, const ParsedArguments& args)
     const SpooledInput spooled(input);
     if (spooled.Path().empty()) return ReportUnusable(spooled.Name() + L": " + spooled.Error());
     LibraryFileCheck check = CheckLibraryFile(spooled.Path(), CheckDepth::Document);
+    // The document of a CompatLevel the module refuses can still be read.
     if (check.Verdict != LibraryVerdict::Usable && check.Verdict != LibraryVerdict::CompatTooNew)
         return ReportUnusable(spooled.Name() + L": " + DescribeLibraryVerdict(check));
-    if (check.Verdict == LibraryVerdict::CompatTooNew) {
-        // The document is still there to read; only the module refuses it.
-        VqDatLibContent content;
-        if (!ReadLibraryFile(spooled.Path(), content))
-            return ReportUnusable(spooled.Name() + L": the payload cannot be read");
-        check.Document.assign(content.Text.get(), content.TextLength);
-    }
     return WriteOutputFile(args, output, check.Document);
 }
 

@@ -55,16 +55,24 @@ LibraryFileCheck CheckLibraryFile(const std::wstring& path, CheckDepth depth)
             : LibraryVerdict::BadHeader;
         return check;
     }
-    if (check.Fields.CompatLevel > kMaxCompatLevel) {
+    // A CompatLevel this module does not read stops the load, but the
+    // document is still there for those who read it (unpack, lint).
+    const bool compatTooNew = check.Fields.CompatLevel > kMaxCompatLevel;
+    if (compatTooNew && depth == CheckDepth::Load) {
         check.Verdict = LibraryVerdict::CompatTooNew;
         return check;
     }
     VqDatLibContent content;
-    if (!ReadLibraryFile(path, content)) {
-        check.Verdict = LibraryVerdict::PayloadUnreadable;
+    const LibraryFileRead read = InspectLibraryFile(path, content);
+    if (!read.Succeeded()) {
+        // The header passed a moment ago: a file replaced in between says so
+        // by its header's verdict.
+        check.Header = read.Header;
+        check.Payload = read.Payload;
+        check.Verdict = read.Header == HeaderVerdict::Valid ? LibraryVerdict::PayloadUnreadable : LibraryVerdict::BadHeader;
         return check;
     }
-    check.Verdict = LibraryVerdict::Usable;
+    check.Verdict = compatTooNew ? LibraryVerdict::CompatTooNew : LibraryVerdict::Usable;
     if (depth == CheckDepth::Document) {
         check.Document.assign(content.Text.get(), content.TextLength);
         return check;
@@ -92,11 +100,12 @@ std::wstring DescribeLibraryVerdict(const LibraryFileCheck& check)
     case LibraryVerdict::CompatTooNew:
         return L"CompatLevel " + std::to_wstring(check.Fields.CompatLevel) + L" is newer than this module reads (" +
             std::to_wstring(kMaxCompatLevel) + L")";
-    case LibraryVerdict::PayloadUnreadable:
-        if (check.Fields.ScrambleMethod != kScrambleXor)
-            return L"the payload cannot be read: ScrambleMethod " + std::to_wstring(check.Fields.ScrambleMethod) +
-                L" is not " + std::to_wstring(kScrambleXor);
-        return L"the payload cannot be read";
+    case LibraryVerdict::PayloadUnreadable: {
+        std::wstring text = std::wstring(L"the payload cannot be read: ") + DescribePayloadVerdict(check.Payload);
+        if (check.Payload == PayloadVerdict::UnknownScramble)
+            text += L"; it is " + std::to_wstring(check.Fields.ScrambleMethod);
+        return text;
+    }
     case LibraryVerdict::DocumentDoesNotLoad: return L"the document does not load: " + check.LoadFailure;
     }
     return L"unknown";

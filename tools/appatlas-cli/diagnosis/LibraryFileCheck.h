@@ -18,7 +18,7 @@ enum class LibraryVerdict {
     XmlNotDataFile,  // a library document given where its data file belongs
     BadHeader,       // the header verdict says which test failed
     CompatTooNew,
-    PayloadUnreadable,
+    PayloadUnreadable,  // the payload verdict says why
     DocumentDoesNotLoad,  // the store's load failure says why
 };
 
@@ -28,9 +28,12 @@ struct LibraryFileCheck {
     LibraryVerdict Verdict = LibraryVerdict::NoSuchFile;
     unsigned long SystemError = 0;
     HeaderVerdict Header = HeaderVerdict::CannotOpen;
+    PayloadVerdict Payload = PayloadVerdict::Read;
     bool HeaderRead = false;  // Fields holds the file's header bytes
     LibraryFileHeader Fields = {};
-    std::string Document;  // the descrambled document (CheckDepth::Document)
+    // The descrambled document (CheckDepth::Document), also when the verdict
+    // is CompatTooNew.
+    std::string Document;
     std::wstring LoadFailure;
     std::unique_ptr<ProcessLibData> Store;  // the loaded library, when Usable
 };
