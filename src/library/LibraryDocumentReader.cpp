@@ -175,16 +175,25 @@ ProcessItem ReadItem(const TiXmlElement& element, std::wstring_view name, TextPo
 
 namespace {
 
+std::wstring AtLine(const TiXmlBase& node)
+{
+    return L" (line " + std::to_wstring(node.Row()) + L")";
+}
+
 // The first entry of a table section of the parsed document, or null (with
-// failure set) when the section is absent or starts wrongly.
-TiXmlElement* OpenTable(TiXmlDocument& document, const char* name, std::wstring& failure)
+// the refusal set) when the section is absent or starts wrongly.
+TiXmlElement* OpenTable(TiXmlDocument& document, const char* name, LoadRefusal& refusal, std::wstring& failure)
 {
     TiXmlElement* section = FindSection(document, name);
-    TiXmlElement* first = section == nullptr ? nullptr : FirstEntry(*section);
+    if (section == nullptr) {
+        refusal = LoadRefusal::SectionMissing;
+        failure = Utf8ToWideOrEmpty(name) + L": section missing or not an element";
+        return nullptr;
+    }
+    TiXmlElement* first = FirstEntry(*section);
     if (first == nullptr) {
-        failure = Utf8ToWideOrEmpty(name) +
-            (section == nullptr ? L": section missing or not an element"
-                                : L": first child is missing or not an element");
+        refusal = LoadRefusal::SectionStartsWrongly;
+        failure = Utf8ToWideOrEmpty(name) + L": first child is missing or not an element" + AtLine(*section);
     }
     return first;
 }
@@ -206,7 +215,10 @@ bool LibraryDocumentReader::ReadWritable(char* text, size_t length, ProcessLibDa
 bool LibraryDocumentReader::ReadNormalised(const char* text, size_t length, ProcessLibData& store)
 {
     store.Clear();
+    // Written where a check refuses; None and empty after a success.
+    LoadRefusal& refusal = store.loadRefusal_;
     std::wstring& failure = store.loadFailure_;
+    refusal = LoadRefusal::None;
     failure.clear();
 
     // Refused before the parser's recursion or its quadratic attribute
@@ -214,6 +226,7 @@ bool LibraryDocumentReader::ReadNormalised(const char* text, size_t length, Proc
     size_t itemElements = 0;
     const DocumentShape shape = MeasureDocumentShape(text, length, &itemElements);
     if (shape != DocumentShape::Acceptable) {
+        refusal = LoadRefusal::DocumentShape;
         failure = DescribeDocumentShape(shape);
         return false;
     }
@@ -223,12 +236,13 @@ bool LibraryDocumentReader::ReadNormalised(const char* text, size_t length, Proc
     const ParsedDocument parsed(arena, text);
     TiXmlDocument& document = parsed.Get();
     if (document.Error()) {
+        refusal = LoadRefusal::XmlError;
         failure = L"XML error at line " + std::to_wstring(document.ErrorRow()) + L", column " +
             std::to_wstring(document.ErrorCol()) + L": " + Utf8ToWideOrEmpty(document.ErrorDesc());
         return false;
     }
 
-    const TiXmlElement* entry = OpenTable(document, "Paths", failure);
+    const TiXmlElement* entry = OpenTable(document, "Paths", refusal, failure);
     if (entry == nullptr) return false;
     for (; entry != nullptr; entry = entry->NextSiblingElement()) {
         const int id = ReadIntegerAttribute(*entry, "id");
@@ -236,7 +250,7 @@ bool LibraryDocumentReader::ReadNormalised(const char* text, size_t length, Proc
         store.maxPathId_ = std::max(store.maxPathId_, id);
     }
 
-    entry = OpenTable(document, "CompanyNames", failure);
+    entry = OpenTable(document, "CompanyNames", refusal, failure);
     if (entry == nullptr) return false;
     for (; entry != nullptr; entry = entry->NextSiblingElement()) {
         const int id = ReadIntegerAttribute(*entry, "id");
@@ -244,12 +258,13 @@ bool LibraryDocumentReader::ReadNormalised(const char* text, size_t length, Proc
         store.maxCompanyNameId_ = std::max(store.maxCompanyNameId_, id);
     }
 
-    entry = OpenTable(document, "SignNames", failure);
+    entry = OpenTable(document, "SignNames", refusal, failure);
     if (entry == nullptr) return false;
     for (; entry != nullptr; entry = entry->NextSiblingElement()) {
         const int id = ReadIntegerAttribute(*entry, "id");
         if (!store.AddSignName(id, ReadTextAttribute(*entry, "Value"))) {
-            failure = L"SignNames: id " + std::to_wstring(id) + L" appears twice";
+            refusal = LoadRefusal::RepeatedSignNameId;
+            failure = L"SignNames: id " + std::to_wstring(id) + L" appears twice" + AtLine(*entry);
             return false;
         }
         store.maxSignNameId_ = std::max(store.maxSignNameId_, id);
@@ -262,7 +277,7 @@ bool LibraryDocumentReader::ReadNormalised(const char* text, size_t length, Proc
     // document. Where the document lies in the heap, each group is freed once
     // its items are in the store, so the store grows into the memory the
     // parsed groups give back.
-    TiXmlElement* group = OpenTable(document, "Processes", failure);
+    TiXmlElement* group = OpenTable(document, "Processes", refusal, failure);
     if (group == nullptr) return false;
     TiXmlNode* processes = group->Parent();
     // The scan counted the elements at the items' level, so the items' array

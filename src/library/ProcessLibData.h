@@ -1,4 +1,5 @@
 #pragma once
+#include "library/LoadRefusal.h"
 #include "library/NameRanges.h"
 #include "library/NamedItems.h"
 #include "library/ProcessItem.h"
@@ -37,8 +38,9 @@ public:
     // it was: line ends are normalised in place rather than in a copy.
     bool LoadFromWritableText(char* text, size_t length);
 
-    // What made the last LoadFromText fail, for diagnostics; empty after a
-    // success.
+    // Which check refused the last LoadFromText (None after a success), and
+    // what it found, for diagnostics; empty after a success.
+    LoadRefusal Refusal() const { return loadRefusal_; }
     const std::wstring& LoadFailure() const { return loadFailure_; }
 
     std::wstring GetPathByIndex(int id) const;
@@ -117,6 +119,7 @@ private:
     TextsById companyNamesById_;
     TextsById signNamesById_;
     bool indexesBuilt_ = false;
+    LoadRefusal loadRefusal_ = LoadRefusal::None;
     std::wstring loadFailure_;
 };
 

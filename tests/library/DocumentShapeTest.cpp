@@ -62,6 +62,7 @@ TEST(DocumentShape, NestingUpToTheLimitLoadsOneLevelMoreIsRefused)
     ProcessLibData store;
     EXPECT_EQ(0, store.LoadFromText(deeper.c_str(), deeper.size()));
     EXPECT_EQ(L"elements nest deeper than the reader allows", store.LoadFailure());
+    EXPECT_EQ(LoadRefusal::DocumentShape, store.Refusal());
     // Empty elements at the deepest level count as a level too.
     EXPECT_EQ(0, Load(Library(Nest(inside, "<e>", "</e>").insert(inside * 3, "<leaf/>"))));
 }

@@ -41,49 +41,52 @@ std::vector<ProcessItem> ItemsNamed(const ProcessLibData& store, const std::wstr
 
 TEST(LibraryDocumentReader, AcceptsAndRejectsDocuments)
 {
+    using R = LoadRefusal;
     struct Case {
         const char* name;
         std::string text;
-        int expected;
+        LoadRefusal expected;
     } cases[] = {
-        {"minimal", Doc(), 1},
-        {"empty text", "", 0},
-        {"not XML", "ProcessLib", 0},
-        {"unclosed", Doc().substr(0, Doc().size() - 3), 0},
-        {"no ProcessLib", "<Library>" + std::string(kPaths) + "</Library>", 0},
-        {"Paths missing", Doc(""), 0},
-        {"CompanyNames missing", Doc(kPaths, ""), 0},
-        {"SignNames missing", Doc(kPaths, kCompanies, ""), 0},
-        {"Processes missing", Doc(kPaths, kCompanies, kSigners, ""), 0},
-        {"MaxProcessItemId missing is fine", Doc(), 1},
-        {"empty Paths", Doc("<Paths/>"), 0},
-        {"empty Processes", Doc(kPaths, kCompanies, kSigners, "<Processes></Processes>"), 0},
-        {"comment before first entry", Doc("<Paths><!--x--><p id='1' value='a'/></Paths>"), 0},
-        {"text before first entry", Doc("<Paths>t<p id='1' value='a'/></Paths>"), 0},
-        {"comment between entries", Doc("<Paths><p id='1' value='a'/><!--x--><p id='2' value='b'/></Paths>"), 1},
-        {"section names are case-sensitive", Doc("<paths><p id='1' value='a'/></paths>"), 0},
+        {"minimal", Doc(), R::None},
+        {"empty text", "", R::XmlError},
+        {"not XML", "ProcessLib", R::XmlError},
+        {"unclosed", Doc().substr(0, Doc().size() - 3), R::XmlError},
+        {"no ProcessLib", "<Library>" + std::string(kPaths) + "</Library>", R::SectionMissing},
+        {"Paths missing", Doc(""), R::SectionMissing},
+        {"CompanyNames missing", Doc(kPaths, ""), R::SectionMissing},
+        {"SignNames missing", Doc(kPaths, kCompanies, ""), R::SectionMissing},
+        {"Processes missing", Doc(kPaths, kCompanies, kSigners, ""), R::SectionMissing},
+        {"MaxProcessItemId missing is fine", Doc(), R::None},
+        {"empty Paths", Doc("<Paths/>"), R::SectionStartsWrongly},
+        {"empty Processes", Doc(kPaths, kCompanies, kSigners, "<Processes></Processes>"), R::SectionStartsWrongly},
+        {"comment before first entry", Doc("<Paths><!--x--><p id='1' value='a'/></Paths>"), R::SectionStartsWrongly},
+        {"text before first entry", Doc("<Paths>t<p id='1' value='a'/></Paths>"), R::SectionStartsWrongly},
+        {"comment between entries", Doc("<Paths><p id='1' value='a'/><!--x--><p id='2' value='b'/></Paths>"), R::None},
+        {"section names are case-sensitive", Doc("<paths><p id='1' value='a'/></paths>"), R::SectionMissing},
         {"section found by name, must be an element",
-         "<ProcessLib><!--Paths-->" + std::string(kPaths) + kCompanies + kSigners + kProcesses + "</ProcessLib>", 0},
+         "<ProcessLib><!--Paths-->" + std::string(kPaths) + kCompanies + kSigners + kProcesses + "</ProcessLib>",
+         R::SectionMissing},
         {"repeated SignNames id",
          Doc(kPaths, kCompanies,
              "<SignNames><s id='1' Value='a'/><s id='2' Value='b'/><s id='1' Value='c'/></SignNames>"),
-         0},
+         R::RepeatedSignNameId},
         {"repeated CompanyNames id",
          Doc(kPaths, "<CompanyNames><c id='1' Value='a'/><c id='2' Value='b'/><c id='1' Value='c'/></CompanyNames>"),
-         1},
+         R::None},
         {"group without items",
          Doc(kPaths, kCompanies, kSigners, "<Processes><g Name='a.exe'/><g Name='b.exe'><i id='1'/></g></Processes>"),
-         1},
+         R::None},
         {"group starting with a comment",
-         Doc(kPaths, kCompanies, kSigners, "<Processes><g Name='a.exe'><!--c--><i id='1'/></g></Processes>"), 1},
+         Doc(kPaths, kCompanies, kSigners, "<Processes><g Name='a.exe'><!--c--><i id='1'/></g></Processes>"), R::None},
         // The parser accepts several top-level elements; the first ProcessLib is read.
-        {"second top-level ProcessLib ignored", Doc() + "<ProcessLib/>", 1},
-        {"first top-level ProcessLib is used", "<ProcessLib/>" + Doc(), 0},
+        {"second top-level ProcessLib ignored", Doc() + "<ProcessLib/>", R::None},
+        {"first top-level ProcessLib is used", "<ProcessLib/>" + Doc(), R::SectionMissing},
     };
     for (const Case& c : cases) {
         ProcessLibData store;
-        EXPECT_EQ(c.expected, Load(store, c.text)) << c.name;
-        EXPECT_EQ(c.expected == 1, store.LoadFailure().empty()) << c.name;
+        EXPECT_EQ(c.expected == R::None, Load(store, c.text) == 1) << c.name;
+        EXPECT_EQ(c.expected, store.Refusal()) << c.name;
+        EXPECT_EQ(c.expected == R::None, store.LoadFailure().empty()) << c.name;
     }
 }
 

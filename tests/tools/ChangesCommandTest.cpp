@@ -106,7 +106,7 @@ TEST(CliChanges, ItemsSharingAnIdPairInDocumentOrderAndALibraryThatDoesNotLoadIs
     // from or to it can be described.
     const ChildResult broken = Cli(L"changes " + Quote(Fixture(L"broken.xml")) + L" " + Quote(temp.File(L"new.xml")));
     EXPECT_EQ(3u, broken.ExitCode);
-    EXPECT_NE(std::string::npos, broken.Err.find("broken.xml: the document does not load: SignNames: id 1 appears twice"))
+    EXPECT_NE(std::string::npos, broken.Err.find("broken.xml: the document does not load: SignNames: id 1 appears twice (line 4)"))
         << broken.Err;
     EXPECT_EQ(2u, Cli(L"changes - -").ExitCode);
 }

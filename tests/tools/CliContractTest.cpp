@@ -233,7 +233,7 @@ TEST(CliReasons, ALibraryThatDoesNotLoadIsNamedWithTheReason)
         {temp.File(L"missing.dat"), "no such file"},
         {xml, "not a data file (the first bytes are XML: use pack)"},
         {newer, "CompatLevel 5 is newer than this module reads (1)"},
-        {twice, "the document does not load: SignNames: id 1 appears twice"},
+        {twice, "the document does not load: SignNames: id 1 appears twice (line 4)"},
     };
     for (const Case& c : cases) {
         const std::string expected = "appatlas-cli: " + Narrow(c.file) + ": " + c.reason + "\r\n";
@@ -334,7 +334,9 @@ TEST_F(Library, EveryCommandsJsonParsesWithPascalCaseKeysAndTypedValues)
         EXPECT_LE(r.ExitCode, 3u) << Narrow(c.args);
         const std::vector<std::string> lines = Lines(r.Out);
         ASSERT_FALSE(lines.empty()) << Narrow(c.args);
-        if (!c.lines) ASSERT_EQ(1u, lines.size()) << Narrow(c.args);
+        if (!c.lines) {
+            ASSERT_EQ(1u, lines.size()) << Narrow(c.args);
+        }
         for (const std::string& line : lines) {
             JsonValue parsed;
             ASSERT_NO_THROW(parsed = JsonValue::Parse(line)) << Narrow(c.args) << "\n" << line;

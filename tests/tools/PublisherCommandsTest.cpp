@@ -156,7 +156,7 @@ TEST(CliDiff, AnUpdateThatCannotApplyIsRefused)
     } cases[] = {
         {Quote(oldXml) + L" " + Quote(newDat) + L" " + Quote(update), 3, "old.xml: not a data file"},
         {Quote(oldDat) + L" " + Quote(broken) + L" " + Quote(update), 3,
-         "broken.dat: the document does not load: SignNames: id 1 appears twice"},
+         "broken.dat: the document does not load: SignNames: id 1 appears twice (line 4)"},
         {Quote(oldDat) + L" " + Quote(newDat) + L" " + Quote(temp.File(L"update2.upd")), 2,
          "begins with \"appatlas\""},
         {Quote(oldDat) + L" " + Quote(newDat) + L" " + Quote(temp.File(L"Appatlas_2.upd")), 2,
@@ -212,8 +212,9 @@ TEST(CliApply, AnUpdateAppliesToAChosenFileAndARefusalSaysWhyAndWhereItsResultIs
         EXPECT_NE(std::string::npos, refused.Err.find("0x8007000B the decoder refused the update: ")) << refused.Err;
         EXPECT_NE(std::string::npos, refused.Err.find("the update was made for another library")) << refused.Err;
         EXPECT_EQ(c.before, ReadBytes(c.library));
-        if (Exists(c.library + L".0"))
+        if (Exists(c.library + L".0")) {
             EXPECT_NE(std::string::npos, refused.Err.find("left in " + Narrow(c.library) + ".0")) << refused.Err;
+        }
     }
 
     // Without a checksum, a result that does not load is what tells.
