@@ -1,7 +1,8 @@
 // Which items of a library can be an answer, found by running the matcher's
 // own stages on facts chosen to cover every case. A file has three facts the
-// matcher reads: its directory keys, the id its company text finds and the
-// id its signer text finds, each independent of the others.
+// matcher reads: its directory keys and, for each fact stage, the id its
+// text finds in the stage's table (its company text, its signer text), each
+// independent of the others.
 //
 // Directory keys: a path's keys select the items for any directory, the
 // items whose one-level Paths text equals its holder's name, and those whose
@@ -16,10 +17,10 @@
 //                 holder too.
 // A text that its own witness does not match matches no path at all.
 //
-// Company and signer: the stage for an id selects the items that carry it;
-// only ids that a file's text can find (the first id of each text) are ever
-// asked for. A file whose company text finds no entry always exists, so the
-// signer stage runs whenever the directory stage can leave the choice open.
+// Fact stages: the stage for an id selects the items that carry it; only ids
+// that a file's text can find (the first id of each text) are ever asked
+// for. A file whose texts find no entry always exists, so every fact stage
+// runs whenever the directory stage can leave the choice open.
 
 #include "identify/MatchAnalysis.h"
 
@@ -94,6 +95,23 @@ const wchar_t* WhyNoFileNameEquals(std::wstring_view name)
     return nullptr;
 }
 
+// The stages' names as messages write them: "company", "signer".
+std::wstring LowerStageName(const FactStage& stage)
+{
+    return ToLowerCopy(stage.Name);
+}
+
+// "company and signer", "a, b and c".
+std::wstring FactStageNames()
+{
+    std::wstring names;
+    for (size_t i = 0; i < kFactStageCount; ++i) {
+        if (i != 0) names += i + 1 == kFactStageCount ? L" and " : L", ";
+        names += LowerStageName(kFactStages[i]);
+    }
+    return names;
+}
+
 // One path and what the directory stage selects for it.
 struct Witness {
     std::wstring path;
@@ -102,12 +120,9 @@ struct Witness {
 
 class Analysis {
 public:
-    Analysis(const ProcessLibData& store, const ItemPositions* positions)
-        : store_(store),
-          positions_(positions),
-          companies_(FoundCompanyNameIds(store)),
-          signers_(FoundSignNameIds(store))
+    Analysis(const ProcessLibData& store, const ItemPositions* positions) : store_(store), positions_(positions)
     {
+        for (size_t s = 0; s < kFactStageCount; ++s) found_[s] = kFactStages[s].FoundIds(store);
     }
 
     std::vector<MatchFinding> Run()
@@ -229,8 +244,8 @@ private:
                     // text, which only paths of fewer than three components
                     // match.
                     const std::wstring_view text = Store().PathText(item.PathIndex);
-                    const std::wstring path = L"C:\\" + (text.empty() ? std::wstring() : std::wstring(text) + L"\\") +
-                        std::wstring(name_);
+                    const std::wstring path =
+                        L"C:\\" + (text.empty() ? std::wstring() : std::wstring(text) + L"\\") + std::wstring(name_);
                     own = DirectoryKeys(path).Matches(text) ? AddWitness(path) : kNoWitness;
                 }
                 ownWitness_.push_back(own);
@@ -243,26 +258,32 @@ private:
             }
         }
 
+        // Each fact stage's selection for every id a file's text can find.
         void RunFactStages()
         {
-            for (auto it = range_.first; it != range_.second; ++it) {
-                const ProcessItem& item = it->second;
-                if (Findable(a_->companies_, CompanyStageId(item))) byCompany_[CompanyStageId(item)].Add(item);
-                if (Findable(a_->signers_, SignerStageId(item))) firstBySigner_.emplace(SignerStageId(item), &item);
+            for (size_t s = 0; s < kFactStageCount; ++s) {
+                for (auto it = range_.first; it != range_.second; ++it) {
+                    const ProcessItem& item = it->second;
+                    const int id = kFactStages[s].ItemId(item);
+                    if (Findable(a_->found_[s], id)) byId_[s][id].Add(item);
+                }
             }
         }
 
-        bool AnswersByCompany(const ProcessItem& item) const
+        // Whether the stage answers with the item for a file whose text
+        // finds the item's id: as the matcher's stage answers.
+        bool AnswersByFact(size_t s, const ProcessItem& item) const
         {
-            const auto selection = byCompany_.find(CompanyStageId(item));
-            return selection != byCompany_.end() && selection->second.IsSettled() &&
-                &selection->second.First() == &item;
+            const auto selection = byId_[s].find(kFactStages[s].ItemId(item));
+            if (selection == byId_[s].end() || &selection->second.First() != &item) return false;
+            return kFactStages[s].Answer == StageAnswer::FirstSelected || selection->second.IsSettled();
         }
 
-        bool AnswersBySigner(const ProcessItem& item) const
+        bool AnswersByAnyFact(const ProcessItem& item) const
         {
-            const auto first = firstBySigner_.find(SignerStageId(item));
-            return first != firstBySigner_.end() && first->second == &item;
+            for (size_t s = 0; s < kFactStageCount; ++s)
+                if (AnswersByFact(s, item)) return true;
+            return false;
         }
 
         // In a selection holding item: the item that keeps it from
@@ -270,8 +291,7 @@ private:
         static const ProcessItem* Shadow(const CandidateSelection& selection, const ProcessItem& item)
         {
             if (selection.IsSettled()) return &selection.First() == &item ? nullptr : &selection.First();
-            return selection.First().Description != item.Description ? &selection.First()
-                                                                      : selection.FirstDiffering();
+            return selection.First().Description != item.Description ? &selection.First() : selection.FirstDiffering();
         }
 
         // Why two items that one directory selects differ there, when their
@@ -279,7 +299,8 @@ private:
         std::wstring WhyTogether(const ProcessItem& a, const ProcessItem& b) const
         {
             for (const ProcessItem* item : {&a, &b})
-                if (item->PathIndex == -1) return L"; " + a_->Label(*item) + L" has PathIndex -1, which every path passes";
+                if (item->PathIndex == -1)
+                    return L"; " + a_->Label(*item) + L" has PathIndex -1, which every path passes";
             const std::wstring_view textA = Store().PathText(a.PathIndex);
             const std::wstring_view textB = Store().PathText(b.PathIndex);
             const bool twoLevelA = textA.find(L'\\') != std::wstring_view::npos;
@@ -313,14 +334,18 @@ private:
             for (auto it = range_.first; it != range_.second; ++it, ++index) {
                 const ProcessItem& item = it->second;
                 if (directoryAnswers_.count(&item) != 0) continue;
-                if (anyUnsettled_ && (AnswersByCompany(item) || AnswersBySigner(item))) continue;
+                if (anyUnsettled_ && AnswersByAnyFact(item)) continue;
+                std::wstring reasons;
+                if (anyUnsettled_) {
+                    for (size_t s = 0; s < kFactStageCount; ++s)
+                        reasons += L"; " + LowerStageName(kFactStages[s]) + L": " + FactReason(s, item);
+                } else {
+                    reasons =
+                        L"; every path settles at the directory stage, so " + FactStageNames() + L" are never read";
+                }
                 a_->Report(MatchRule::UnreachableItem, item,
                            a_->Label(item) + L" of " + std::wstring(name_) + L" is never the answer: directory: " +
-                               DirectoryReason(item, ownWitness_[index]) +
-                               (anyUnsettled_ ? L"; company: " + CompanyReason(item) + L"; signer: " +
-                                        SignerReason(item)
-                                              : L"; every path settles at the directory stage, so company and "
-                                                L"signer are never read"));
+                               DirectoryReason(item, ownWitness_[index]) + reasons);
             }
         }
 
@@ -333,30 +358,27 @@ private:
             if (shadow == nullptr) return L"no path settles on it";
             // An item for any directory is in every selection, each holding
             // at least what this one holds.
-            const std::wstring paths = own == anyDirectory_ ? L"every path (such as " + witness.path + L")"
-                                                            : L"the path " + witness.path;
+            const std::wstring paths =
+                own == anyDirectory_ ? L"every path (such as " + witness.path + L")" : L"the path " + witness.path;
             return witness.selection.IsSettled()
                 ? paths + L" also selects " + a_->Label(*shadow) + L", which comes first with the same description"
                 : paths + L" also selects " + a_->Label(*shadow) + L", of another description";
         }
 
-        std::wstring CompanyReason(const ProcessItem& item) const
+        std::wstring FactReason(size_t s, const ProcessItem& item) const
         {
-            const std::wstring why = WhyNotFound(a_->companies_, CompanyStageId(item), L"CompanyNames");
+            const FactStage& stage = kFactStages[s];
+            const int itemId = stage.ItemId(item);
+            const std::wstring why = WhyNotFound(a_->found_[s], itemId, stage.Table);
             if (!why.empty()) return why;
-            const ProcessItem* shadow = Shadow(byCompany_.at(CompanyStageId(item)), item);
-            const std::wstring id = L"CompanyNames id " + std::to_wstring(CompanyStageId(item));
-            if (byCompany_.at(CompanyStageId(item)).IsSettled())
+            const CandidateSelection& selection = byId_[s].at(itemId);
+            const std::wstring id = std::wstring(stage.Table) + L" id " + std::to_wstring(itemId);
+            if (stage.Answer == StageAnswer::FirstSelected)
+                return id + L" is answered by " + a_->Label(selection.First()) + L", which carries it first";
+            const ProcessItem* shadow = Shadow(selection, item);
+            if (selection.IsSettled())
                 return id + L" also selects " + a_->Label(*shadow) + L", which comes first with the same description";
             return id + L" also selects " + a_->Label(*shadow) + L", of another description";
-        }
-
-        std::wstring SignerReason(const ProcessItem& item) const
-        {
-            const std::wstring why = WhyNotFound(a_->signers_, SignerStageId(item), L"SignNames");
-            if (!why.empty()) return why;
-            return L"SignNames id " + std::to_wstring(SignerStageId(item)) + L" is answered by " +
-                a_->Label(*firstBySigner_.at(SignerStageId(item))) + L", which carries it first";
         }
 
         // Why a file's text never finds the item's id, or empty when it can.
@@ -364,8 +386,9 @@ private:
         {
             const auto entry = found.find(id);
             if (entry == found.end())
-                return id == -1 ? std::wstring(L"it names none (-1)")
-                                : L"it names " + std::wstring(table) + L" id " + std::to_wstring(id) + L", which no entry has";
+                return id == -1
+                    ? std::wstring(L"it names none (-1)")
+                    : L"it names " + std::wstring(table) + L" id " + std::to_wstring(id) + L", which no entry has";
             if (entry->second != id)
                 return std::wstring(table) + L" id " + std::to_wstring(id) + L" has the text of id " +
                     std::to_wstring(entry->second) + L", which a file's text finds first";
@@ -381,8 +404,8 @@ private:
         std::vector<size_t> ownWitness_;  // per item of the range: a witness that selects it
         std::unordered_set<const ProcessItem*> directoryAnswers_;
         bool anyUnsettled_ = false;
-        std::unordered_map<int, CandidateSelection> byCompany_;
-        std::unordered_map<int, const ProcessItem*> firstBySigner_;
+        // Per fact stage: by id, the items that carry it, in document order.
+        std::unordered_map<int, CandidateSelection> byId_[kFactStageCount];
     };
 
     void FindDuplicateIds()
@@ -402,15 +425,14 @@ private:
             if (first.second) continue;
             const ProcessItem& earlier = *first.first->second;
             Report(MatchRule::DuplicateItemId, *item,
-                   Label(*item) + L" of " + std::wstring(item->Name) + L" has the id of " + Label(earlier) +
-                       L" of " + std::wstring(earlier.Name) + L"; a host keys its records on the id");
+                   Label(*item) + L" of " + std::wstring(item->Name) + L" has the id of " + Label(earlier) + L" of " +
+                       std::wstring(earlier.Name) + L"; a host keys its records on the id");
         }
     }
 
     const ProcessLibData& store_;
     const ItemPositions* positions_;
-    const IdsFound companies_;
-    const IdsFound signers_;
+    IdsFound found_[kFactStageCount];  // per fact stage
     std::vector<MatchFinding> findings_;
 };
 

@@ -13,19 +13,19 @@ namespace appatlas {
 const FileFactReaders kFileFactReaders = {GetFileCompanyName, GetFileSignerName};
 
 constexpr FactStage kFactStages[2] = {
-    {MatchStage::Company, L"Company", &FileFactReaders::CompanyName, FindCompanyNameIndex, CompanyStageId,
-     StageAnswer::WhenSettled},
+    {MatchStage::Company, L"Company", L"CompanyNames", &FileFactReaders::CompanyName, FindCompanyNameIndex,
+     FoundCompanyNameIds, CompanyStageId, StageAnswer::WhenSettled},
     // The signer is the strongest fact: its first item answers, whatever
     // the descriptions say.
-    {MatchStage::Signer, L"Signer", &FileFactReaders::SignerName, FindSignNameIndex, SignerStageId,
-     StageAnswer::FirstSelected},
+    {MatchStage::Signer, L"Signer", L"SignNames", &FileFactReaders::SignerName, FindSignNameIndex, FoundSignNameIds,
+     SignerStageId, StageAnswer::FirstSelected},
 };
 
 // Tools index what each stage did by its MatchStage: the numbering is the
 // order of the rows.
 constexpr bool StagesAreNumberedInTheirOrder()
 {
-    for (size_t i = 0; i < sizeof kFactStages / sizeof kFactStages[0]; ++i)
+    for (size_t i = 0; i < kFactStageCount; ++i)
         if (kFactStages[i].Stage != MatchStage(i + 1)) return false;
     return true;
 }
@@ -247,8 +247,7 @@ const ProcessItem* Choose(const ProcessLibData& store, std::wstring_view path, c
     if (byDirectory.IsSettled()) return &byDirectory.First();
 
     for (const FactStage& stage : kFactStages)
-        if (const ProcessItem* chosen = RunFactStage(stage, store, candidates, cpath, readers, observer))
-            return chosen;
+        if (const ProcessItem* chosen = RunFactStage(stage, store, candidates, cpath, readers, observer)) return chosen;
     return nullptr;
 }
 

@@ -51,9 +51,12 @@ enum class StageAnswer {
 struct FactStage {
     MatchStage Stage;
     const wchar_t* Name;
+    const wchar_t* Table;  // the library table the fact's id is found in
     std::wstring (*FileFactReaders::*Reader)(const wchar_t* path);
     // The smallest id whose text equals the fact, or -1.
     int (*FindId)(const ProcessLibData& store, const std::wstring& text);
+    // What FindId answers for each entry's own text, by id (for analysis).
+    std::unordered_map<int, int> (*FoundIds)(const ProcessLibData& store);
     // The id of an item that this stage compares with the fact's.
     int (*ItemId)(const ProcessItem& item);
     StageAnswer Answer;
@@ -64,7 +67,8 @@ struct FactStage {
 // choice open. Adding a stage: a MatchStage, a reader (a FileFactReaders
 // member and its kFileFactReaders entry), the item's id, a row.
 extern const FactStage kFactStages[2];
-const size_t kStageCount = 1 + sizeof kFactStages / sizeof kFactStages[0];
+const size_t kFactStageCount = sizeof kFactStages / sizeof kFactStages[0];
+const size_t kStageCount = 1 + kFactStageCount;
 
 // "Directory", or the fact stage's name.
 const wchar_t* StageName(MatchStage stage);
@@ -101,9 +105,8 @@ std::unordered_map<int, int> FoundSignNameIds(const ProcessLibData& store);
 // The directory stage: adds to selection, in candidate order, the
 // candidates for any directory (PathIndex -1) and those whose Paths text
 // names the directory that keys describe.
-void SelectByDirectory(const ProcessLibData& store, std::wstring_view lowerName,
-                       ProcessLibData::ItemRange candidates, const DirectoryKeys& keys,
-                       CandidateSelection& selection);
+void SelectByDirectory(const ProcessLibData& store, std::wstring_view lowerName, ProcessLibData::ItemRange candidates,
+                       const DirectoryKeys& keys, CandidateSelection& selection);
 
 // The id that the company stage compares with the id the file's company
 // text finds, and the signer stage with the one its signer text finds
