@@ -15,6 +15,8 @@
 
 #include <functional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace appatlas {
 
@@ -152,9 +154,18 @@ TEST(CliHelp, EveryCommandHasHelpThatTouchesNothing)
     ASSERT_TRUE(
         CopyFileW((TestBinaryDirectory() + L"\\appatlas.dll").c_str(), temp.File(L"appatlas.dll").c_str(), FALSE));
     const std::wstring tool = Quote(temp.File(L"appatlas-cli.exe"));
-    for (const wchar_t* command :
-         {L"pack", L"unpack", L"inspect", L"lint", L"query", L"explain", L"scan", L"where", L"diff", L"changes", L"apply",
-          L"learn"}) {
+    // The commands as the tool's own help lists them, so that a new command
+    // is held to this contract without a change here.
+    std::vector<std::wstring> commands;
+    const std::string help = RunChild(tool + L" help").Out;
+    std::istringstream listing(help.substr(help.find("commands:")));
+    for (std::string line; std::getline(listing, line);) {
+        if (line.size() > 2 && line.compare(0, 2, "  ") == 0 && line[2] != ' ')
+            commands.emplace_back(line.begin() + 2, line.begin() + line.find(' ', 2));
+    }
+    ASSERT_GE(commands.size(), 12u);
+    EXPECT_EQ(L"pack", commands.front());
+    for (const std::wstring& command : commands) {
         for (const std::wstring& line : {tool + L" " + command + L" --help", tool + L" help " + command,
                                          tool + L" " + command + L" appatlas_1.upd --bogus -h"}) {
             const ChildResult r = RunChild(line);
