@@ -36,8 +36,10 @@ library="$work/walk.xml"
 } > "$library"
 "$wine_run" "$cli" pack "$(win "$library")" "$(win "$work/walk.dat")" >/dev/null
 
+# Copied on every run, into the same file, so that the trees' links follow
+# the DLL just built.
 source="$work/versioned.dll"
-[ -f "$source" ] || cp "$APPATLAS_BIN/appatlas.dll" "$source"
+cp "$APPATLAS_BIN/appatlas.dll" "$source"
 for kind in unknown company; do
     tree="$work/$kind"
     [ -d "$tree" ] && continue
