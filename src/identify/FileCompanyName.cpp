@@ -1,7 +1,10 @@
 #include "identify/FileCompanyName.h"
 
+#include "identify/ImageVersionResource.h"
+
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -73,6 +76,8 @@ std::wstring GetFileCompanyName(const wchar_t* path)
 std::wstring ReadFileCompanyNameOnce(const wchar_t* path)
 {
     std::vector<BYTE> buffer(65536, 0);
+    if (ReadImageVersionResource(path, buffer)) return VersionStringOf(buffer, L"CompanyName");
+    std::fill(buffer.begin(), buffer.end(), BYTE(0));
     if (!GetFileVersionInfoW(path, 0, DWORD(buffer.size()), buffer.data())) return std::wstring();
     return VersionStringOf(buffer, L"CompanyName");
 }

@@ -18,7 +18,9 @@ std::wstring GetFileVersionString(const wchar_t* path, const wchar_t* name);
 // size and then for the resource, and each call opens and maps the file. A
 // resource states its length in 16 bits, so a 64 KiB buffer takes any one
 // whole in a single call. Where the size query finds no resource, that call
-// fails too. A value without NUL runs to that larger buffer's end.
+// fails too. A value without NUL runs to that larger buffer's end. A PE
+// image's resource is read from the file directly, so that threads reading
+// many files are not queued on the loader.
 std::wstring ReadFileCompanyNameOnce(const wchar_t* path);
 
 }  // namespace appatlas
