@@ -9,8 +9,8 @@ namespace appatlas {
 // GetFileVersionInfoW copies it (the resource's bytes, cut at the buffer's
 // size, then the "FE2X" mark at the block's stated end), reading the file's
 // headers and resource directory with a few reads instead of mapping it
-// through the loader, whose lock lets one thread of a process map one file
-// at a time. False, with the buffer in no particular state, for anything
+// through the loader, whose calls from the threads of one process were seen
+// to run one at a time. False, with the buffer in no particular state, for anything
 // but a well-formed PE image whose VS_VERSION_INFO resource has one
 // language: the caller asks the version API, which chooses among languages
 // and reads the older formats.
