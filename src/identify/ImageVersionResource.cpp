@@ -120,6 +120,11 @@ public:
     // The version resource's address and size.
     bool FindVersionResource(DWORD& rva, DWORD& size) const
     {
+        // Types named by a string include "MUI", the configuration of an
+        // image whose version strings Windows may take from a language
+        // file: such images are left to the version API.
+        BYTE root[16];
+        if (!ReadRva(resourceRva_, root, sizeof root) || Word(root + 12) != 0) return false;
         DWORD types, names, language;
         if (!FindEntry(0, kVersionType, types) || (types & kSubdirectory) == 0) return false;
         if (!FindEntry(types & ~kSubdirectory, kVersionInfoId, names) || (names & kSubdirectory) == 0) return false;

@@ -157,6 +157,18 @@ TEST(CompanyNameOfDamagedImage, AnswersAsTheVersionApi)
     EXPECT_TRUE(ReadImageVersionResource(FixturePath(L"fixture-0409.exe").c_str(), block));
     EXPECT_FALSE(ReadImageVersionResource(FixturePath(L"fixture-plain.exe").c_str(), block));
     EXPECT_EQ(L"Vendor Fixture Co", ReadFileCompanyNameOnce(FixturePath(L"fixture-0409.exe").c_str()));
+
+    // A type named by a string, as the "MUI" configuration of an image with
+    // language files is, leaves the image to the version API.
+    const std::wstring named = temp.File(L"named.exe");
+    CopyFixture(L"fixture-0409.exe", named);
+    HANDLE update = BeginUpdateResourceW(named.c_str(), FALSE);
+    ASSERT_NE(nullptr, update);
+    char configuration[4] = {1, 2, 3, 4};
+    ASSERT_TRUE(UpdateResourceW(update, L"MUI", MAKEINTRESOURCEW(1), 0, configuration, sizeof configuration));
+    ASSERT_TRUE(EndUpdateResourceW(update, FALSE));
+    EXPECT_FALSE(ReadImageVersionResource(named.c_str(), block));
+    EXPECT_EQ(L"Vendor Fixture Co", ReadFileCompanyNameOnce(named.c_str()));
 }
 
 }  // namespace
